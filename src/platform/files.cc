@@ -1,0 +1,195 @@
+#include "src/platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <utility>
+
+#include "src/platform/error.h"
+#include "src/platform/platform.h"
+
+namespace velkaro {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where a chain of symbolic links ends. That file need not exist yet.
+fs::path follow_links(const std::string& path) {
+  constexpr int max_links = 40;
+  fs::path target = path;
+  for (int followed = 0; followed < max_links; ++followed) {
+    std::error_code not_a_link;
+    const fs::path next = fs::read_symlink(target, not_a_link);
+    if (not_a_link) return target;
+    target = target.parent_path() / next;
+  }
+  throw SystemError(path, ELOOP);
+}
+
+// The next version of a file, written beside it and removed again unless it is committed.
+class Replacement {
+ public:
+  explicit Replacement(std::string path) : path_(std::move(path)), target_(follow_links(path_)) {}
+  Replacement(const Replacement&) = delete;
+  Replacement& operator=(const Replacement&) = delete;
+
+  ~Replacement() {
+    if (descriptor_ >= 0) platform_.close(descriptor_);
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  }
+
+  void create() {
+    struct stat old{};
+    if (::stat(target_.c_str(), &old) != 0) {
+      open_temporary(0666);
+      return;
+    }
+    if (!S_ISREG(old.st_mode)) throw SystemError(path_, S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
+    // Renaming would get round the protection of a read-only file.
+    check(::access(target_.c_str(), W_OK));
+    open_temporary(0600);
+    check(platform_.chmod(descriptor_, old.st_mode & 07777));
+  }
+
+  void write(std::string_view contents) {
+    while (!contents.empty()) {
+      const ssize_t written = platform_.write(descriptor_, contents);
+      if (written < 0 && errno == EINTR) continue;
+      check(written);
+      contents.remove_prefix(written);
+    }
+  }
+
+  void commit() {
+    check(platform_.sync(descriptor_));
+    check(platform_.close(std::exchange(descriptor_, -1)));
+    check(platform_.rename(temporary_, target_));
+    temporary_.clear();
+    sync_directory();
+  }
+
+ private:
+  void check(ssize_t result) const {
+    if (result < 0) throw SystemError(path_, errno);
+  }
+
+  fs::path directory() const { return target_.has_parent_path() ? target_.parent_path() : "."; }
+
+  void open_temporary(mode_t mode) {
+    static std::atomic<unsigned> serial = 0;
+    std::string name;
+    do {
+      name = directory() /
+             (".velkaro-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".tmp");
+      descriptor_ = platform_.open(name, O_WRONLY | O_CREAT | O_EXCL, mode);
+    } while (descriptor_ < 0 && errno == EEXIST);
+    check(descriptor_);
+    temporary_ = name;
+  }
+
+  // Makes the rename itself durable, where the directory and its file system allow that.
+  void sync_directory() {
+    descriptor_ = platform_.open(directory(), O_RDONLY | O_DIRECTORY, 0);
+    if (descriptor_ < 0 && errno == EACCES) return;
+    check(descriptor_);
+    if (platform_.sync(descriptor_) < 0 && errno != EINVAL) throw SystemError(path_, errno);
+    check(platform_.close(std::exchange(descriptor_, -1)));
+  }
+
+  Platform& platform_ = Platform::current();
+  std::string path_;
+  fs::path target_;
+  std::string temporary_;
+  int descriptor_ = -1;
+};
+
+}  // namespace
+
+InputFile::InputFile(std::string path)
+    : path_(std::move(path)), descriptor_(::open(path_.c_str(), O_RDONLY | O_CLOEXEC)) {
+  if (descriptor_ < 0) throw SystemError(path_, errno);
+}
+
+InputFile::~InputFile() { ::close(descriptor_); }
+
+std::size_t InputFile::read(std::span<char> buffer) {
+  std::size_t filled = 0;
+  while (filled < buffer.size()) {
+    const ssize_t count = ::read(descriptor_, buffer.data() + filled, buffer.size() - filled);
+    if (count == 0) break;
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) throw SystemError(path_, errno);
+    filled += count;
+  }
+  return filled;
+}
+
+std::int64_t InputFile::seek(std::int64_t offset, int origin) {
+  const off_t position = ::lseek(descriptor_, offset, origin);
+  if (position < 0) throw SystemError(path_, errno);
+  return position;
+}
+
+std::string read_file(const std::string& path) {
+  InputFile file(path);
+  std::error_code size_unknown;
+  const std::uintmax_t expected = fs::file_size(path, size_unknown);
+
+  // One byte more than expected shows, in a single read, that the file ends there.
+  std::string contents(size_unknown ? 4096 : expected + 1, '\0');
+  std::size_t filled = file.read(contents);
+  while (filled == contents.size()) {
+    contents.resize(2 * filled);
+    filled += file.read(std::span(contents).subspan(filled));
+  }
+  contents.resize(filled);
+  return contents;
+}
+
+void replace_file(const std::string& path, std::string_view contents) {
+  Replacement replacement(path);
+  replacement.create();
+  replacement.write(contents);
+  replacement.commit();
+}
+
+void rename_file(const std::string& from, const std::string& to) {
+  if (Platform::current().rename(from, to) < 0) {
+    const int reason = errno;
+    throw SystemError(from + " -> " + to, reason);
+  }
+}
+
+void remove_file(const std::string& path) {
+  if (::unlink(path.c_str()) < 0) throw SystemError(path, errno);
+}
+
+bool file_exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+
+bool is_directory(const std::string& path) {
+  std::error_code ignored;
+  return fs::is_directory(path, ignored);
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+  std::error_code error;
+  if (file_exists(a) || file_exists(b)) return fs::equivalent(a, b, error);
+  const fs::path resolved = fs::weakly_canonical(a, error);
+  return a == b || (!error && resolved == fs::weakly_canonical(b, error));
+}
+
+bool is_implicit(std::string_view path) {
+  return !path.starts_with('/') && !path.starts_with("./") && !path.starts_with("../");
+}
+
+std::string join_path(std::string_view directory, std::string_view name) {
+  std::string path(directory);
+  if (!path.empty() && !path.ends_with('/')) path += '/';
+  return path += name;
+}
+
+}  // namespace velkaro

@@ -1,0 +1,53 @@
+// Reading and replacing files. Every failure is a SystemError that names the file.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace velkaro {
+
+// A file open for reading.
+class InputFile {
+ public:
+  explicit InputFile(std::string path);
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  ~InputFile();
+
+  // Fills the buffer, unless the file ends first, and returns the number of bytes read.
+  std::size_t read(std::span<char> buffer);
+
+  // Moves as lseek does (SEEK_SET, SEEK_CUR, SEEK_END) and returns the new position.
+  std::int64_t seek(std::int64_t offset, int origin);
+
+ private:
+  std::string path_;
+  int descriptor_;
+};
+
+std::string read_file(const std::string& path);
+
+// Gives the file these contents in one step: whatever fails, and even if the process is killed, the
+// path holds either all of the old contents or all of the new. The file keeps its permissions, and
+// a symbolic link to it stays a link. A failure leaves no temporary file behind.
+void replace_file(const std::string& path, std::string_view contents);
+
+void rename_file(const std::string& from, const std::string& to);
+void remove_file(const std::string& path);
+
+// These follow symbolic links, and answer false when the path cannot be looked up.
+bool file_exists(const std::string& path);
+bool is_directory(const std::string& path);
+
+// Whether two paths lead to the same file, or would if it existed.
+bool same_file(const std::string& a, const std::string& b);
+
+// Whether a path is relative without saying so, as "x" is and "/x", "./x" and "../x" are not.
+bool is_implicit(std::string_view path);
+
+// Puts a separator between the two, unless the directory is empty or already ends with one.
+std::string join_path(std::string_view directory, std::string_view name);
+
+}  // namespace velkaro

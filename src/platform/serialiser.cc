@@ -1,0 +1,106 @@
+#include "src/platform/serialiser.h"
+
+#include <zlib.h>
+
+#include <cmath>
+
+namespace velkaro {
+namespace {
+
+// The header of a frame: the mark, then three little-endian numbers.
+constexpr std::string_view mark = "\x89VKR";
+constexpr std::size_t format_size = 4;
+constexpr std::size_t length_size = 8;
+constexpr std::size_t checksum_size = 4;
+constexpr std::size_t header_size = mark.size() + format_size + length_size + checksum_size;
+
+std::uint32_t checksum(std::string_view bytes) {
+  return crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
+}
+
+void append_fixed(std::string& bytes, std::uint64_t number, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) bytes += static_cast<char>(number >> (8 * i));
+}
+
+std::uint64_t take_fixed(std::string_view& bytes, std::size_t size) {
+  std::uint64_t number = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    number |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+  }
+  bytes.remove_prefix(size);
+  return number;
+}
+
+std::string header(std::uint32_t format, std::string_view payload) {
+  std::string bytes(mark);
+  append_fixed(bytes, format, format_size);
+  append_fixed(bytes, payload.size(), length_size);
+  append_fixed(bytes, checksum(payload), checksum_size);
+  return bytes;
+}
+
+}  // namespace
+
+std::string frame(std::uint32_t format, std::string_view payload) {
+  return header(format, payload).append(payload);
+}
+
+std::string_view unframe(std::uint32_t format, std::string_view& bytes) {
+  if (!bytes.starts_with(mark)) throw FormatError("this file was not written by Velkaro");
+  if (bytes.size() < header_size) throw FormatError("the file is truncated");
+  bytes.remove_prefix(mark.size());
+  if (take_fixed(bytes, format_size) != format) {
+    throw FormatError("the file is of another kind, or from another version of Velkaro");
+  }
+  const std::uint64_t length = take_fixed(bytes, length_size);
+  const std::uint64_t expected_checksum = take_fixed(bytes, checksum_size);
+  if (length > bytes.size()) throw FormatError("the file is truncated");
+
+  const std::string_view payload = bytes.substr(0, length);
+  Reader::check(checksum(payload) == expected_checksum, "the checksum does not match");
+  bytes.remove_prefix(length);
+  return payload;
+}
+
+Writer::Writer() : bytes_(header_size, '\0') {}
+
+std::string_view Writer::payload() const { return std::string_view(bytes_).substr(header_size); }
+
+std::string Writer::frame(std::uint32_t format) && {
+  bytes_.replace(0, header_size, header(format, payload()));
+  return std::move(bytes_);
+}
+
+void Writer::put_text(std::string_view text) {
+  put_number(text.size());
+  bytes_ += text;
+}
+
+void Reader::fail(std::string_view problem) {
+  throw FormatError("the file is damaged (" + std::string(problem) + ")");
+}
+
+std::uint64_t Reader::get_number() {
+  std::uint64_t number = 0;
+  for (int shift = 0; shift < 64; shift += 7) {
+    const auto byte = static_cast<unsigned char>(take(1).front());
+    number |= std::uint64_t{byte & 0x7fU} << shift;
+    if (byte < 0x80) return number;
+  }
+  fail("a number is too long");
+}
+
+double Reader::get_double() {
+  const auto value = std::bit_cast<double>(get_number());
+  check(!std::isnan(value), "a number is not a number");
+  return value;
+}
+
+std::string_view Reader::take(std::size_t size) {
+  check(size <= rest_.size(), "a value runs past the end");
+  const std::string_view bytes = rest_.substr(0, size);
+  rest_.remove_prefix(size);
+  return bytes;
+}
+
+}  // namespace velkaro

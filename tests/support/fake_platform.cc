@@ -1,0 +1,39 @@
+#include "tests/support/fake_platform.h"
+
+#include <cerrno>
+
+namespace velkaro {
+
+bool FakePlatform::fails() {
+  if (!failure_pending() || --until_failure_ > 0) return false;
+  errno = EIO;
+  return true;
+}
+
+int FakePlatform::open(const std::string& path, int flags, mode_t mode) {
+  return fails() ? -1 : Platform::open(path, flags, mode);
+}
+
+// Writes come up short, as they may, so that a failure can also strike in the middle of a file.
+ssize_t FakePlatform::write(int file, std::string_view bytes) {
+  constexpr std::size_t shortest = 256;
+  return fails() ? -1 : Platform::write(file, bytes.substr(0, bytes.size() / 2 + shortest));
+}
+
+int FakePlatform::chmod(int file, mode_t mode) {
+  return fails() ? -1 : Platform::chmod(file, mode);
+}
+
+// A test's files need not survive a power cut.
+int FakePlatform::sync(int /*file*/) { return fails() ? -1 : 0; }
+
+int FakePlatform::close(int file) {
+  const int result = Platform::close(file);
+  return fails() ? -1 : result;
+}
+
+int FakePlatform::rename(const std::string& from, const std::string& to) {
+  return fails() ? -1 : Platform::rename(from, to);
+}
+
+}  // namespace velkaro

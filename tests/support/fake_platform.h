@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+
+#include "src/platform/platform.h"
+
+namespace velkaro {
+
+// The platform in force for as long as it lives. It records launches instead of making them, and
+// can fix the clock, pose as another system, or fail one file operation.
+class FakePlatform : public Platform {
+ public:
+  using Command = std::vector<std::string>;
+
+  std::optional<std::time_t> time;
+  std::string system = "Unix";
+  std::vector<Command> launched;
+
+  // Makes the n-th file operation from now fail, counting from 1.
+  void fail_operation(int n) { until_failure_ = n; }
+  // Whether that operation is still to come.
+  bool failure_pending() const { return until_failure_ > 0; }
+
+  std::time_t now() override { return time ? *time : Platform::now(); }
+  std::string os_type() override { return system; }
+  void launch(const Command& command, Launch /*how*/) override { launched.push_back(command); }
+
+  int open(const std::string& path, int flags, mode_t mode) override;
+  ssize_t write(int file, std::string_view bytes) override;
+  int chmod(int file, mode_t mode) override;
+  int sync(int file) override;
+  int close(int file) override;
+  int rename(const std::string& from, const std::string& to) override;
+
+ private:
+  bool fails();
+
+  int until_failure_ = 0;
+  Override in_force_{*this};
+};
+
+}  // namespace velkaro

@@ -1,0 +1,46 @@
+#include "tests/support/scratch_directory.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "src/platform/error.h"
+#include "src/platform/files.h"
+
+namespace velkaro {
+
+namespace fs = std::filesystem;
+
+ScratchDirectory::ScratchDirectory()
+    : path_(fs::canonical(fs::temp_directory_path()) / "velkaro-XXXXXX") {
+  if (mkdtemp(path_.data()) == nullptr) throw SystemError(path_, errno);
+}
+
+ScratchDirectory::~ScratchDirectory() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+std::string ScratchDirectory::operator/(std::string_view name) const {
+  return join_path(path_, name);
+}
+
+std::string ScratchDirectory::write(std::string_view name, std::string_view contents) const {
+  const fs::path file = *this / name;
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << contents;
+  return file;
+}
+
+std::string ScratchDirectory::read(std::string_view name) const { return read_file(*this / name); }
+
+std::vector<std::string> ScratchDirectory::names() const {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(path_)) found.push_back(entry.path().filename());
+  std::ranges::sort(found);
+  return found;
+}
+
+}  // namespace velkaro
