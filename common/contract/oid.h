@@ -1,0 +1,46 @@
+// Object identifiers, and the process-wide allocator that hands them out. Its callers hold the
+// lock.
+#pragma once
+
+#include <vector>
+
+#include "src/platform/error.h"
+
+namespace velkaro {
+
+using ObjectId = int;
+
+namespace Oid {
+
+// No object has this identifier. In the template of a rule it stands for the object that fires it.
+inline constexpr ObjectId none = 0;
+inline constexpr ObjectId max = (1 << 30) - 1;
+
+class Exausted : public Error {
+ public:
+  Exausted() : Error("Oid.Exausted") {}
+};
+
+struct State {
+  ObjectId counter = 0;             // the largest identifier ever handed out
+  std::vector<ObjectId> free_list;  // the last freed first
+  bool operator==(const State&) const = default;
+};
+
+// The identifier that was freed last, or else the next one from 1 on. Throws Exausted after max.
+ObjectId alloc();
+
+// Whether o is in use.
+bool valid(ObjectId o);
+
+// A ContractFailure unless o is in use.
+void free(ObjectId o);
+
+ObjectId counter();
+
+void init();
+State save();
+void load(const State& state);
+
+}  // namespace Oid
+}  // namespace velkaro
