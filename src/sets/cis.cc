@@ -31,7 +31,7 @@ Cis Cis::of_list(std::vector<int> list) {
 }
 
 Cis Cis::of_runs(std::vector<Run> runs) {
-  std::ranges::sort(runs, {}, &Run::low);
+  if (!std::ranges::is_sorted(runs)) std::ranges::sort(runs);
   Cis set;
   for (const Run run : runs) set.append(run);
   return set;

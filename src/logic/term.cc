@@ -1,0 +1,60 @@
+#include "src/logic/term.h"
+
+#include <iterator>
+#include <map>
+
+namespace velkaro::Term {
+namespace {
+
+std::map<std::string, entry> table;
+
+using Side = LSet<Tokens> entry::*;
+
+void add(Side side, Side converse, const std::string& name, const Tokens& condition) {
+  (get(name).*side).add(condition);
+  if (const auto* other = single_term(condition)) (get(*other).*converse).add({Token::Term{name}});
+}
+
+void del(Side side, Side converse, const std::string& name, const Tokens& condition) {
+  if (const auto* other = single_term(condition)) {
+    (get(*other).*converse).remove({Token::Term{name}});
+  }
+  (get(name).*side).remove(condition);
+}
+
+}  // namespace
+
+void init() { table.clear(); }
+
+void load(State state) {
+  table = {std::make_move_iterator(state.begin()), std::make_move_iterator(state.end())};
+}
+
+State save() { return {table.begin(), table.end()}; }
+
+entry& get(const std::string& name) { return table[name]; }
+const LSet<Tokens>& get_sufs(const std::string& name) { return get(name).sufs; }
+const LSet<Tokens>& get_necs(const std::string& name) { return get(name).necs; }
+
+void add_suf(const std::string& name, const Tokens& condition) {
+  add(&entry::sufs, &entry::necs, name, condition);
+}
+
+void add_nec(const std::string& name, const Tokens& condition) {
+  add(&entry::necs, &entry::sufs, name, condition);
+}
+
+void del_suf(const std::string& name, const Tokens& condition) {
+  del(&entry::sufs, &entry::necs, name, condition);
+}
+
+void del_nec(const std::string& name, const Tokens& condition) {
+  del(&entry::necs, &entry::sufs, name, condition);
+}
+
+const std::string* single_term(const Tokens& condition) {
+  const auto* term = condition.size() == 1 ? condition.front().as<Token::Term>() : nullptr;
+  return term != nullptr ? &term->text : nullptr;
+}
+
+}  // namespace velkaro::Term
