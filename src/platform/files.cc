@@ -168,6 +168,12 @@ void remove_file(const std::string& path) {
   if (::unlink(path.c_str()) < 0) throw SystemError(path, errno);
 }
 
+std::time_t modification_time(const std::string& path) {
+  struct stat status{};
+  if (::stat(path.c_str(), &status) != 0) throw SystemError(path, errno);
+  return status.st_mtime;
+}
+
 bool file_exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
 bool is_directory(const std::string& path) {

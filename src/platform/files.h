@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ void replace_file(const std::string& path, std::string_view contents);
 
 void rename_file(const std::string& from, const std::string& to);
 void remove_file(const std::string& path);
+
+// In whole seconds since the epoch.
+std::time_t modification_time(const std::string& path);
 
 // These follow symbolic links, and answer false when the path cannot be looked up.
 bool file_exists(const std::string& path);

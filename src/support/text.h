@@ -1,6 +1,7 @@
 // Small operations on text. Text is bytes: only ASCII letters have a case.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,11 @@ std::string lower_case(std::string_view text);
 // Empty for an empty text.
 std::string_view first_character(std::string_view text);
 std::string_view last_character(std::string_view text);
+
+template <class Strings>
+bool ends_with_any(std::string_view text, const Strings& endings) {
+  return std::ranges::any_of(endings, [text](std::string_view end) { return text.ends_with(end); });
+}
 
 // The strings of a range, with a separator between them.
 template <class Strings>
