@@ -72,9 +72,16 @@ class Source {
   // again. Does nothing if the part is unknown or has another object by now.
   virtual void forget(const std::string& ref, ObjectId o) = 0;
 
+  // The ref under which a new source of the same location would announce this part. It can differ
+  // among records with one key, once the file has changed. A ref that is to outlive this source, as
+  // in the text context file, is written in this form.
+  virtual std::string fresh_ref(const std::string& ref) const { return ref; }
+
   // All that the kind's load needs to make the same source again.
   virtual void save(Writer& out) const = 0;
   const Kind<Source>& kind() const { return kind_; }
+
+  bool operator==(const Source& other) const { return url() == other.url(); }
 
  private:
   const Kind<Source>& kind_;

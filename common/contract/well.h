@@ -38,6 +38,8 @@ class Well {
   virtual void save(Writer& out) const = 0;
   const Kind<Well>& kind() const { return kind_; }
 
+  bool operator==(const Well& other) const { return url() == other.url(); }
+
  private:
   const Kind<Well>& kind_;
 };
