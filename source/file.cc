@@ -1,0 +1,96 @@
+#include "source/file.h"
+
+#include <utility>
+
+#include "source/fields.h"
+#include "src/platform/files.h"
+
+namespace velkaro::File {
+namespace {
+
+class PlainFile final : public Source::Default {
+ public:
+  struct State {
+    std::string path;
+    ObjectId oid = Oid::none;
+    bool forgotten = false;
+  };
+
+  PlainFile(const SourceKind& kind, const Param& param, State state)
+      : Default(kind), param_(param), state_(std::move(state)) {}
+
+  LSet<std::string> parts() const override {
+    return state_.forgotten ? LSet<std::string>::empty() : LSet<std::string>::singleton("");
+  }
+
+  ObjectId oid(const std::string& /*ref*/) const override { return state_.oid; }
+
+  Tokens content(const std::string& /*ref*/) const override {
+    return {Token::Ident{"file"}, Token::PP_blank, Token::String{state_.path}};
+  }
+
+  Preview preview(const std::string& /*ref*/) const override { return param_.preview(state_.path); }
+
+  Updates init() override {
+    if (!file_exists(state_.path)) return {};
+    state_.oid = Oid::alloc();
+    state_.forgotten = false;
+    const Tokens descr = Fields::print({"file", Fields::single(state_.path)});
+    return {update::Make{state_.oid, state_.path, "", descr}};
+  }
+
+  Updates final() override {
+    if (state_.oid == Oid::none) return {};
+    return {update::Remove{state_.oid}};
+  }
+
+  Updates move(const std::string& location) override {
+    state_.path = path_of_string(location);
+    return {};
+  }
+
+  std::string url() const override { return state_.path; }
+
+  bool cmd(const std::string& /*ref*/, TokenStream& command) override {
+    if (!command.accept("open")) return false;
+    param_.cmd_open(state_.path);
+    return true;
+  }
+
+  void forget(const std::string& /*ref*/, ObjectId o) override {
+    if (o != state_.oid) return;
+    state_.oid = Oid::none;
+    state_.forgotten = true;
+  }
+
+  void save(Writer& out) const override { out.put(state_); }
+
+ private:
+  const Param& param_;
+  State state_;
+};
+
+class PlainFileKind final : public SourceKind {
+ public:
+  explicit PlainFileKind(Param param) : param_(std::move(param)) {}
+
+  std::shared_ptr<Source> make(const std::string& location) const override {
+    return std::make_shared<PlainFile>(*this, param_, PlainFile::State{path_of_string(location)});
+  }
+
+  std::shared_ptr<Source> load(Reader& in) const override {
+    auto state = in.get<PlainFile::State>();
+    Reader::check(state.oid >= Oid::none && state.oid <= (state.forgotten ? Oid::none : Oid::max),
+                  "a file has an impossible object");
+    return std::make_shared<PlainFile>(*this, param_, std::move(state));
+  }
+
+ private:
+  Param param_;
+};
+
+}  // namespace
+
+KindPtr<Source> Make(Param param) { return std::make_shared<PlainFileKind>(std::move(param)); }
+
+}  // namespace velkaro::File

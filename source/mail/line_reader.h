@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "src/platform/files.h"
+
+namespace velkaro {
+
+// Goes through a file line by line, holding only a window of it. Lines end in LF or CRLF.
+class LineReader {
+ public:
+  static constexpr std::size_t window_size = 65536;
+
+  explicit LineReader(const std::string& path) : file_(path), window_(window_size, '\0') {}
+
+  bool at_end() { return ahead(1).empty(); }
+
+  // Whether the current line starts with a short text.
+  bool starts_with(std::string_view prefix) { return ahead(prefix.size()).starts_with(prefix); }
+
+  // These move to the next line. The text is without its line end.
+  std::string take();
+  void skip();
+
+  // The number of the current line, from 1.
+  std::size_t line() const { return line_; }
+
+ private:
+  std::string_view ahead(std::size_t wanted);
+  void pass_line(auto on_piece);
+
+  InputFile file_;
+  std::string window_;
+  std::size_t begin_ = 0;  // the unread part of the window
+  std::size_t end_ = 0;
+  std::size_t line_ = 1;
+};
+
+}  // namespace velkaro

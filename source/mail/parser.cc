@@ -1,0 +1,74 @@
+#include "source/mail/parser.h"
+
+#include <utility>
+
+#include "source/mail/addresses.h"
+#include "src/platform/pattern.h"
+
+namespace velkaro::Nsmail_p {
+namespace {
+
+using enum Nsmail_l::Kind;
+
+// "Mon, 03 May 2004 09:05:07 +0200". The weekday and the seconds may be missing.
+void add_date(FieldList& fields, std::string_view text) {
+  enum Group { day = 1, month, year, hour, minute, second = 7 };
+  static const Pattern date(
+      "^[A-Za-z.]*[,:;]?[ \t]*"
+      "\\([0-9]+\\)[ \t]+\\([A-Za-z]+\\)\\.?[ \t]+\\([0-9]+\\)[ \t]+"
+      "\\([0-9]+\\)[,:;]\\([0-9]+\\)\\([,:;]\\([0-9]+\\)\\)?");
+  const auto match = date.search(text);
+  if (!match) return;
+  const auto number = [&](Group group) {
+    return Fields::integer_of(match->groups[group].value_or("0")).value_or(0);
+  };
+  fields.push_back({"date", Vdate{number(day), std::string(*match->groups[month]), number(year)}});
+  fields.push_back({"time", Vtime{number(hour), number(minute), number(second)}});
+}
+
+void add_length(FieldList& fields, std::string_view text) {
+  const auto length = Fields::integer_of(text.substr(0, text.find_first_not_of("0123456789")));
+  if (length) fields.push_back({"length", Vint{*length}});
+}
+
+void add_fields(FieldList& fields, Nsmail_l::Lexeme header) {
+  switch (header.kind) {
+    case DateColon:
+      return add_date(fields, header.text);
+    case FromColon:
+      return fields.push_back({"from", Vlist{addresses(header.text)}});
+    case ToColon:
+      return fields.push_back({"to", Vlist{addresses(header.text)}});
+    case CcColon:
+      return fields.push_back({"cc", Vlist{addresses(header.text)}});
+    case SubjectColon:
+      return fields.push_back({"subject", Fields::single(std::move(header.text))});
+    case LengthColon:
+      return add_length(fields, header.text);
+    default:
+      return;
+  }
+}
+
+std::string summary(const FieldList& fields) {
+  const auto text = [&](std::string_view name) {
+    return Fields::get_attr(name, fields).value_or("?");
+  };
+  return text("subject") + ", " + text("from") + ", " + text("date");
+}
+
+}  // namespace
+
+std::optional<RecordPart> start(Nsmail_l::Buffer& buffer) {
+  std::optional<std::string> id;
+  FieldList fields;
+  for (auto header = buffer.token(); header.kind != EOL; header = buffer.token()) {
+    if (header.kind == Start || header.kind == Eof) return std::nullopt;
+    if (header.kind == IDColon && !id) id = header.text;
+    add_fields(fields, std::move(header));
+  }
+  std::string preview = summary(fields);
+  return RecordPart{std::move(id).value_or(""), std::move(preview), std::move(fields)};
+}
+
+}  // namespace velkaro::Nsmail_p

@@ -1,0 +1,68 @@
+#include "well/file_well.h"
+
+#include <iostream>
+#include <utility>
+
+#include "src/platform/files.h"
+#include "src/syntax/printer.h"
+
+namespace velkaro {
+
+class FileWellKind::Instance final : public Well {
+ public:
+  Instance(const FileWellKind& format, std::string path)
+      : Well(format), format_(format), path_(std::move(path)) {}
+
+  void init(const Contents& contents) override {
+    update(contents);
+    format_.open(path_);
+  }
+
+  void update(const Contents& contents) override {
+    replace_file(path_, format_.text(path_, contents));
+  }
+
+  void final(const Contents& /*contents*/) override { remove_file(path_); }
+
+  void move(const std::string& location) override {
+    std::string path = path_of_string(location);
+    rename_file(path_, path);
+    path_ = std::move(path);
+  }
+
+  std::string url() const override { return path_; }
+
+  void cmd(const Contents& /*contents*/, TokenStream& command) override {
+    if (command.accept("open")) format_.open(path_);
+  }
+
+  void save(Writer& out) const override { out.put(path_); }
+
+ private:
+  const FileWellKind& format_;
+  std::string path_;
+};
+
+std::shared_ptr<Well> FileWellKind::make(const std::string& location) const {
+  std::string path = path_of_string(location);
+  check_path(path);
+  return std::make_shared<Instance>(*this, std::move(path));
+}
+
+// The path is not checked: a well may have been renamed to anything.
+std::shared_ptr<Well> FileWellKind::load(Reader& in) const {
+  return std::make_shared<Instance>(*this, in.get<std::string>());
+}
+
+std::string expect_string(TokenStream& content) {
+  std::optional<Token::String> string = content.take<Token::String>();
+  if (!string) throw SyntaxError("");
+  return std::move(string->text);
+}
+
+void report_left_out(const std::string& well, const std::string& name, const std::string& reason) {
+  std::cerr << well + ": left out " + Syntax::stringizer({Token::String{name}}) + ", " + reason +
+                   "\n";
+}
+
+}  // namespace velkaro
