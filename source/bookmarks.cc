@@ -63,7 +63,7 @@ class SkippedLinks {
 
 RecordPart link_part(const std::string& target, const std::string& title,
                      const std::vector<std::string_view>& folders) {
-  FieldList fields{{"url", Fields::single(target)}, {"title", Fields::single(title)}};
+  FieldList fields{{"url", Vlist{target}}, {"title", Vlist{title}}};
   std::for_each_n(folders.rbegin(), std::min(folders.size(), max_folders),
                   [&](std::string_view name) { fields.push_back({"", Vatom{std::string(name)}}); });
   return {target, title, std::move(fields)};

@@ -7,7 +7,13 @@
 #include "src/support/overloaded.h"
 #include "src/support/text.h"
 
-namespace velkaro::Fields {
+namespace velkaro {
+
+Vlist Vlist::of(const std::vector<std::string>& strings) {
+  return strings.empty() ? Vlist() : Vlist{join(strings, ", ")};
+}
+
+namespace Fields {
 namespace {
 
 Token::Ident identifier(std::string name) {
@@ -20,10 +26,6 @@ void push(Tokens& tokens, Cases&&... cases) {
   (tokens.emplace_back(std::forward<Cases>(cases)), ...);
 }
 
-std::string joined(Vlist list) {
-  return list.strings.size() == 1 ? std::move(list.strings.front()) : join(list.strings, ", ");
-}
-
 void append_field(Tokens& tokens, Field field) {
   using Int = Token::Int;
   constexpr auto blank = Token::PP_blank;
@@ -32,9 +34,9 @@ void append_field(Tokens& tokens, Field field) {
                  [](Vflag) {},
                  [&](Vatom& atom) { push(tokens, Token::Term{std::move(atom.term)}); },
                  [&](Vlist& list) {
-                   if (list.strings.empty()) return;
+                   if (!list.text) return;
                    push(tokens, blank, Token::Ident{"is"}, blank,
-                        Token::String{joined(std::move(list))});
+                        Token::String{std::move(*list.text)});
                  },
                  [&](Vint value) { push(tokens, blank, Token::Equal, blank, Int{value.number}); },
                  [&](Vdate& date) {
@@ -69,12 +71,6 @@ int base_of(std::string_view digits) {
 
 }  // namespace
 
-Vlist single(std::string text) {
-  Vlist list;
-  list.strings.push_back(std::move(text));
-  return list;
-}
-
 FieldList add(Field field, FieldList fields) {
   if (!field.name.empty()) fields.insert(fields.begin(), std::move(field));
   return fields;
@@ -102,7 +98,7 @@ std::string text_of(const FieldValue& value) {
   return std::visit(Overloaded{
                         [](Vflag) { return std::string(); },
                         [](const Vatom& atom) { return atom.term; },
-                        [](const Vlist& list) { return join(list.strings, ", "); },
+                        [](const Vlist& list) { return list.text.value_or(""); },
                         [](Vint integer) { return to_string(integer.number); },
                         [](const Vdate& date) {
                           return to_string(date.day) + " " + date.month + " " +
@@ -134,4 +130,5 @@ std::optional<std::int64_t> integer_of(std::string_view text) {
   return negative ? -number : number;
 }
 
-}  // namespace velkaro::Fields
+}  // namespace Fields
+}  // namespace velkaro

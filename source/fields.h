@@ -18,7 +18,8 @@ struct Vatom {    // Term
   std::string term;
 };
 struct Vlist {  // name is "a, b"
-  std::vector<std::string> strings;
+  static Vlist of(const std::vector<std::string>& strings);
+  std::optional<std::string> text;  // the strings with ", " between them, if there are any
 };
 struct Vint {  // name = 12
   std::int64_t number;
@@ -42,9 +43,6 @@ struct Field {
 using FieldList = std::vector<Field>;
 
 namespace Fields {
-
-// The Vlist of one string.
-Vlist single(std::string text);
 
 // The list with the field in front, unless that has no name.
 FieldList add(Field field, FieldList fields);

@@ -35,7 +35,7 @@ class PlainFile final : public Source::Default {
     if (!file_exists(state_.path)) return {};
     state_.oid = Oid::alloc();
     state_.forgotten = false;
-    const Tokens descr = Fields::print({"file", Fields::single(state_.path)});
+    const Tokens descr = Fields::print({"file", Vlist{state_.path}});
     return {update::Make{state_.oid, state_.path, "", descr}};
   }
 

@@ -106,7 +106,7 @@ class RecordFile final : public Source::Default {
   }
 
   std::vector<RecordTable::Record> read_records() const {
-    const Field file{"file", single(state_.path)};
+    const Field file{"file", Vlist{state_.path}};
     const std::size_t file_text_size = Syntax::stringizer(print(file)).size();
     std::vector<RecordTable::Record> records;
     std::string text;

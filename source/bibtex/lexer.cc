@@ -119,6 +119,15 @@ bool Buffer::accept(Kind kind) {
   return true;
 }
 
+void Buffer::junk_text() {
+  const auto is_mark = [](char c) { return c == '{' || c == '}' || c == '"' || c == '@'; };
+  std::size_t at = position_;
+  for (; at < text_.size() && !is_mark(text_[at]); ++at) {
+    if (text_[at] == '\\') ++at;
+  }
+  seek(std::min(at, text_.size()));
+}
+
 std::string_view Buffer::between(std::size_t begin, std::size_t end) const {
   return std::string_view(text_).substr(begin, end - begin);
 }

@@ -52,6 +52,9 @@ class Buffer {
   void junk() { seek(position_ + next_.text.size()); }
   bool accept(Kind kind);
 
+  // Consumes every token up to the next brace, quote or at sign.
+  void junk_text();
+
   std::size_t position() const { return position_; }
   std::string_view between(std::size_t begin, std::size_t end) const;
 

@@ -47,8 +47,10 @@ std::optional<std::string_view> delimited(Buffer& in) {
   const Bibtex_l::Kind closing = in.peek().kind == Quote ? Quote : RightAcc;
   in.junk();
   const std::size_t begin = in.position();
-  for (std::size_t depth = 0; depth > 0 || in.peek().kind != closing; in.junk()) {
+  for (std::size_t depth = 0; ; in.junk()) {
+    in.junk_text();
     const Bibtex_l::Kind kind = in.peek().kind;
+    if (kind == closing && depth == 0) break;
     if (kind == Eof || (in.is_damaged() && in.at_entry_line())) {
       in.back_out_of_value();
       return std::nullopt;
@@ -127,7 +129,7 @@ std::string citation(const std::string& key, const FieldList& fields) {
   cite("title", ". ");
   if (!cite("journal", ", ")) cite("booktitle", ", ");
   cite("year", ".");
-  text.shrink_to_fit();
+  text.shrink_to_fit();  // it is kept for as long as the source
   return text;
 }
 
@@ -153,7 +155,7 @@ Field normalise(const RawField& field) {
     return {std::move(name), number ? FieldValue(Vint{*number}) : Vflag{}};
   }
   if (name == "author"sv) text = normalise_authors(text);
-  return {std::move(name), Fields::single(std::move(text))};
+  return {std::move(name), Vlist{std::move(text)}};
 }
 
 std::optional<RecordPart> start(Buffer& buffer) {
@@ -161,8 +163,8 @@ std::optional<RecordPart> start(Buffer& buffer) {
   if (!read) return std::nullopt;
   FieldList list;
   list.reserve(read->fields.size() + 3);  // the source adds the file
-  list.push_back({"type", Fields::single(std::move(read->type))});
-  list.push_back({"ref", Fields::single(read->key)});
+  list.push_back({"type", Vlist{std::move(read->type)}});
+  list.push_back({"ref", Vlist{read->key}});
   for (const RawField& raw : read->fields) list.push_back(normalise(raw));
   std::string preview = citation(read->key, list);
   return RecordPart{std::move(read->key), std::move(preview), std::move(list)};

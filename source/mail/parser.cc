@@ -36,13 +36,13 @@ void add_fields(FieldList& fields, Nsmail_l::Lexeme header) {
     case DateColon:
       return add_date(fields, header.text);
     case FromColon:
-      return fields.push_back({"from", Vlist{addresses(header.text)}});
+      return fields.push_back({"from", Vlist::of(addresses(header.text))});
     case ToColon:
-      return fields.push_back({"to", Vlist{addresses(header.text)}});
+      return fields.push_back({"to", Vlist::of(addresses(header.text))});
     case CcColon:
-      return fields.push_back({"cc", Vlist{addresses(header.text)}});
+      return fields.push_back({"cc", Vlist::of(addresses(header.text))});
     case SubjectColon:
-      return fields.push_back({"subject", Fields::single(std::move(header.text))});
+      return fields.push_back({"subject", Vlist{std::move(header.text)}});
     case LengthColon:
       return add_length(fields, header.text);
     default:

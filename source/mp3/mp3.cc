@@ -15,7 +15,7 @@ FieldList fields_of(const Mp3id3::TagList& tags) {
   FieldList fields;
   for (const auto& [name, value] : tags) {
     if (name != "DATE" && name != "DURATION") {
-      fields.push_back({lower_case(name), Fields::single(value)});
+      fields.push_back({lower_case(name), Vlist{value}});
     } else if (const auto number = Fields::integer_of(value)) {
       fields.push_back({lower_case(name), Vint{*number}});
     }
