@@ -47,7 +47,7 @@ std::optional<std::string_view> delimited(Buffer& in) {
   const Bibtex_l::Kind closing = in.peek().kind == Quote ? Quote : RightAcc;
   in.junk();
   const std::size_t begin = in.position();
-  for (std::size_t depth = 0; ; in.junk()) {
+  for (std::size_t depth = 0;; in.junk()) {
     in.junk_text();
     const Bibtex_l::Kind kind = in.peek().kind;
     if (kind == closing && depth == 0) break;

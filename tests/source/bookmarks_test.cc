@@ -1,0 +1,50 @@
+#include "source/bookmarks.h"
+
+#include "tests/source/source_fixture.h"
+
+namespace velkaro {
+namespace {
+
+using testing::ElementsAre;
+using BookmarksPage = SourceFixture;
+
+constexpr std::string_view page = R"(</DL><DL><p>
+  <DT><H3 ADD_DATE="1">Work</H3><DL><p>
+    <DT><H3>To read</H3><DL><p>
+      <DT><A HREF="http://a.org/" ADD_DATE="2">A long
+ title</A>
+<A HREF="">No target</A>
+    </DL><p>
+    <DT><A HREF="http://icon.org/"></A>
+    <DT><A HREF="http://a.org/">Again</A>
+  </DL><p>
+  <dt><a href="http://lower.org/">Lower case</a>
+  <DT><A HREF="http://b.org/">B</A>
+  <DT><A HREF="http://cut)";
+
+TEST_F(BookmarksPage, DescribesEachLinkByItsFolders) {
+  for (const std::string& text : {std::string(page), with_crlf(page)}) {
+    const Updates updates = import(Bookmarks::Src(), "b.htm", text);
+    EXPECT_THAT(descriptions(updates),
+                ElementsAre(R"(url is "http://a.org/", title is "A long title", 'To read', Work)",
+                            R"(url is "http://a.org/", title is "Again", Work)",
+                            R"(url is "http://b.org/", title is "B")"));
+    const std::string path = directory / "b.htm";
+    EXPECT_THAT(reports, ElementsAre(dropped(path, 6), dropped(path, 8), dropped(path, 13)));
+
+    EXPECT_EQ(preview_of(refs(updates)[1]), "Again");
+    run(refs(updates)[1], "open");
+    EXPECT_THAT(platform.launched.back(),
+                ElementsAre("mozilla", "-remote", "openurl(http://a.org/)"));
+  }
+}
+
+TEST_F(BookmarksPage, HeadingsThatAreNeverClosedDoNotPileUp) {
+  const std::string text = repeated("<H3>Outer</H3>", 1000) + R"(<H3>Inner</H3><A HREF="u">T</A>)";
+  EXPECT_THAT(descriptions(import(Bookmarks::Src(), "b.html", text)),
+              ElementsAre(R"(url is "u", title is "T", Inner)" +
+                          repeated(", Outer", Bookmarks::max_folders - 1)));
+}
+
+}  // namespace
+}  // namespace velkaro

@@ -1,0 +1,42 @@
+#include "source/fields.h"
+
+#include <gtest/gtest.h>
+
+#include "source/digest.h"
+#include "src/syntax/printer.h"
+
+namespace velkaro {
+namespace {
+
+TEST(Fields, PrintAsADescription) {
+  const Tokens descr = Fields::prints({{"draft", Vflag{}},
+                                       {"", Vatom{"My folder"}},
+                                       {"cc", Vlist::of({})},
+                                       {"to", Vlist::of({"a", "b"})},
+                                       {"issn-l.2", Vint{-4}},
+                                       {"date", Vdate{3, "September", 2004}},
+                                       {"short", Vdate{3, "M", 2004}},
+                                       {"time", Vtime{9, 5, 7}}});
+  EXPECT_EQ(Syntax::stringizer(descr),
+            R"(draft, 'My folder', cc, to is "a, b", issn_l_2 = -4, date = 3 sep 2004, )"
+            "short = 3 m 2004, time = 9:5:7");
+  EXPECT_EQ(Syntax::stringizer(Fields::prints(Fields::add({"", Vflag{}}, {}))), "*");
+}
+
+TEST(Fields, AnIntegerIsTheWholeText) {
+  const std::pair<const char*, std::int64_t> integers[] = {
+      {"2004", 2004}, {"007", 7}, {"-3", -3}, {"+3", 3}, {"0x1F", 31}, {"0o17", 15}, {"-0b11", -3}};
+  for (const auto& [text, value] : integers) EXPECT_EQ(Fields::integer_of(text), value) << text;
+  for (const char* text : {"", "-", "0x", "--3", "2/3", " 1", "1999a", "9223372036854775808"}) {
+    EXPECT_EQ(Fields::integer_of(text), std::nullopt) << text;
+  }
+}
+
+// Digests are saved, and are part of refs, so they must be the same on every machine.
+TEST(Digest, IsMd5) {
+  EXPECT_EQ(Digest::of("abc"), (Digest{0x900150983cd24fb0, 0xd6963f7d28e17f72}));
+  EXPECT_EQ(Digest::of("abc").abbreviation(), "90015098");
+}
+
+}  // namespace
+}  // namespace velkaro
