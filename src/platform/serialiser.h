@@ -66,7 +66,7 @@ class Writer {
       put(value.index());
       std::visit([this](const auto& alternative) { put(alternative); }, value);
     } else {
-      std::apply([this](const auto&... member) { (put(member), ...); }, members_of(value));
+      std::apply([&](const auto&... member) { (put(member), ...); }, members_of(value));
     }
   }
 
@@ -126,7 +126,7 @@ class Reader {
       return get_alternative<T>(get_index(std::variant_size_v<T>));
     } else {
       T value{};
-      std::apply([this](auto&... member) { (get_into(member), ...); }, members_of(value));
+      std::apply([&](auto&... member) { (get_into(member), ...); }, members_of(value));
       return value;
     }
   }
