@@ -54,7 +54,8 @@ std::vector<std::string> addresses(std::string_view header) {
     const bool in_comment = depth > 0 && at < comments_end;
     const std::size_t end = std::min(header.find_first_of(word_ends, at), header.size());
     best.offer(bare(header.substr(at, end - at)), in_comment);
-    if ((at = end) == header.size()) break;
+    at = end;
+    if (at == header.size()) break;
 
     if (header[at] == '(') ++depth;
     if (header[at] == ')' && depth > 0) --depth;

@@ -1,6 +1,7 @@
 #include "source/bibtex/bibtex.h"
 
 #include "source/bibtex/lexer.h"
+#include "src/support/text.h"
 #include "tests/source/source_fixture.h"
 
 namespace velkaro {
@@ -80,9 +81,10 @@ TEST_F(BibtexFile, ABrokenEntryIsReportedAndCostsNoOther) {
            "@misc{k, a = {{b}, c = d}",
            "@misc{k, a = {{{b}",
        }) {
-    const std::string text =
-        "@misc{a, x = 1}\n" + broken + "\n@misc{b, x = 1}\n\n" + broken + "\n@misc{c, x = 1}\n";
-    EXPECT_THAT(refs(read(text + "@misc{cut, x = {1")), ElementsAre("a", "b", "c")) << broken;
+    const std::string text = join(Strings{"@misc{a, x = 1}", broken, "@misc{b, x = 1}", "", broken,
+                                          "@misc{c, x = 1}", "@misc{cut, x = {1"},
+                                  "\n");
+    EXPECT_THAT(refs(read(text)), ElementsAre("a", "b", "c")) << broken;
     EXPECT_THAT(reports, ElementsAre(at_line(2), at_line(5), at_line(7))) << broken;
   }
 }

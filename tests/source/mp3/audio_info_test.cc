@@ -55,7 +55,7 @@ TEST(AudioInfo, AVariableBitrateIsSampled) {
   MemoryIo file(repeated(audio_frame(64) + audio_frame(64) + audio_frame(128), 4200));
   const Infof::Info estimate = Infof::read_info_heuristic(300, file);
   EXPECT_TRUE(estimate.variable_bitrate);
-  EXPECT_NEAR(estimate.duration, 302, 45);
+  EXPECT_EQ(estimate.duration, 302);
   EXPECT_LT(file.bytes_read, estimate.file_size / 8);
 
   const Infof::Info exact = Infof::read_info_full_file(file);
