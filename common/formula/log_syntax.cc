@@ -62,7 +62,8 @@ Tokens Log::print(const Formula& f) const {
 Tokens Log::print_exactly(const Formula& f) const {
   const auto print_exact_atom = [this](const Atom& atom) {
     // In parentheses, the "none" of Bottom is a keyword wherever it stands.
-    return Syntax::add_par(0, std::holds_alternative<Bottom>(atom) ? 1 : 0, print_atom(atom));
+    const bool is_bottom = std::holds_alternative<Bottom>(atom);
+    return is_bottom ? Syntax::parenthesised(print_atom(atom)) : print_atom(atom);
   };
   return print_boolean(f, {.keywords = query_keywords, .as_query = false, .exact = true},
                        print_exact_atom);

@@ -59,6 +59,11 @@ class ContractFailure : public Error {
       : Error("Assertion failed: " + std::string(module) + ", line " + std::to_string(code)) {}
 };
 
+// The text of an error, for which a syntax error without a message gets the plainest one.
+inline std::string reason_of(const std::exception& error) {
+  return *error.what() == '\0' ? "Syntax error" : error.what();
+}
+
 inline void require(bool condition, std::string_view module, int code) {
   if (!condition) throw ContractFailure(module, code);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <compare>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -31,6 +32,17 @@ class Cis {
   static Cis of_list(std::vector<int> list);
   // The runs may come in any order, and may overlap.
   static Cis of_runs(std::vector<Run> runs);
+
+  // The union of the sets that `set_of` gives for the elements of a range.
+  template <class Range, class SetOf = std::identity>
+  static Cis union_r(const Range& range, SetOf set_of = {}) {
+    std::vector<Run> runs;
+    for (const auto& element : range) {
+      const Cis& set = std::invoke(set_of, element);
+      runs.insert(runs.end(), set.runs_.begin(), set.runs_.end());
+    }
+    return of_runs(std::move(runs));
+  }
 
   // Puts an element, or the run from low to high, in front. It must lie above the whole set, or
   // else this is a ContractFailure. An empty run adds nothing.

@@ -34,12 +34,14 @@ std::vector<std::string> split2(const split_config& config, std::string_view tex
 
 }  // namespace
 
-Tokens add_par(int outer, int inner, Tokens tokens) {
-  if (inner > outer) {
-    tokens.emplace(tokens.begin(), Token::LeftPar);
-    tokens.emplace_back(Token::RightPar);
-  }
+Tokens parenthesised(Tokens tokens) {
+  tokens.emplace(tokens.begin(), Token::LeftPar);
+  tokens.emplace_back(Token::RightPar);
   return tokens;
+}
+
+Tokens add_par(int outer, int inner, Tokens tokens) {
+  return inner > outer ? parenthesised(std::move(tokens)) : std::move(tokens);
 }
 
 bool parse_tokens(const Tokens& expected, TokenStream& stream) {

@@ -39,6 +39,8 @@ auto parse_whole(Parser parser, TokenStream stream) {
   return value;
 }
 
+Tokens parenthesised(Tokens tokens);
+
 // Parenthesises tokens that bind less tightly (a larger precedence) than their place allows.
 Tokens add_par(int outer, int inner, Tokens tokens);
 

@@ -1,0 +1,111 @@
+#include "common/lattice/objects.h"
+
+#include "common/lattice/placement.h"
+#include "common/lattice/rules.h"
+#include "common/lattice/traversals.h"
+#include "common/lattice/views.h"
+#include "src/support/profile.h"
+
+namespace velkaro::Node {
+namespace {
+
+// Those of Log::features_descr that have no node yet. Placing the others would change nothing, and
+// they are by far the most.
+LSet<std::pair<bool, Feature>> missing_features(const Lattice& lattice, const Descr& d) {
+  Logic::Flagged<Feature> missing;
+  for (const Feature& x : d) {
+    const auto id = find(lattice, x);
+    if (id && lattice[*id].expanded_in == lattice.epoch && lattice[*id].f == x) continue;
+    for (auto& implied : lattice.feat.features(x)) {
+      if (!find(lattice, implied.second)) missing.push_back(std::move(implied));
+    }
+  }
+  return LSet<std::pair<bool, Feature>>::of_list(std::move(missing));
+}
+
+NodeList place_description(Lattice& lattice, const Descr& d) {
+  const std::uint32_t epoch = lattice.epoch;
+  for (const auto& [shown, f] : missing_features(lattice, d)) {
+    const Placed placed = alloc(lattice, f);
+    if (placed.is_new && shown) add_features(lattice, placed.id);
+  }
+  NodeList nodes;
+  nodes.reserve(d.size());
+  for (const Feature& x : d) nodes.push_back(of_formula(lattice, x));
+  for (const NodeId id : nodes) {
+    add_features(lattice, id);
+    lattice[id].expanded_in = epoch;
+  }
+  return nodes;
+}
+
+// The nodes whose extents hold an object with this description.
+NodeList holders(const Lattice& lattice, const NodeList& nodes) {
+  return nodes.empty() ? NodeList{top_node} : reachable(lattice, nodes, sup);
+}
+
+void count_occurrences(Lattice& lattice, const NodeList& nodes, int change) {
+  for (const NodeId id : nodes) lattice[id].obj += change;
+}
+
+void connect_obj(Lattice& lattice, ObjectId o, NodeList nodes) {
+  count_occurrences(lattice, nodes, +1);
+  for (const NodeId id : holders(lattice, nodes)) lattice[id].ext.add(o);
+  lattice.obj_nodes[o] = std::move(nodes);
+}
+
+void disconnect_obj(Lattice& lattice, ObjectId o, const NodeList& nodes) {
+  count_occurrences(lattice, nodes, -1);
+  for (const NodeId id : holders(lattice, nodes)) lattice[id].ext.remove(o);
+  lattice.obj_nodes.erase(o);
+}
+
+// Touches only the extents that change: a tag leaves dozens of large ones as they are.
+void reconnect_obj(Lattice& lattice, ObjectId o, NodeList nodes) {
+  NodeList& current = lattice.obj_nodes.at(o);
+  const NodeList before = holders(lattice, current);
+  const NodeList after = holders(lattice, nodes);
+  Marks change = lattice.marks();
+  for (const NodeId id : before) --change[id];
+  for (const NodeId id : after) {
+    if (++change[id] > 0) lattice[id].ext.add(o);
+  }
+  for (const NodeId id : before) {
+    if (change[id] < 0) lattice[id].ext.remove(o);
+  }
+  count_occurrences(lattice, current, -1);
+  count_occurrences(lattice, nodes, +1);
+  current = std::move(nodes);
+}
+
+}  // namespace
+
+const NodeList& get_obj(const Lattice& lattice, ObjectId o) {
+  const auto entry = lattice.obj_nodes.find(o);
+  if (entry == lattice.obj_nodes.end()) throw Invalid_obj(o);
+  return entry->second;
+}
+
+Updates add_obj(Lattice& lattice, ObjectId o, const Descr& d) {
+  NodeList nodes = place_description(lattice, d);
+  Common::prof<"Node.connect_obj">([&] { connect_obj(lattice, o, std::move(nodes)); });
+  return fire_rules(lattice, o, no_rules_matching(lattice), rules_matching(lattice, o));
+}
+
+Updates move_obj(Lattice& lattice, ObjectId o, const Descr& d) {
+  get_obj(lattice, o);
+  const Matches before = rules_matching(lattice, o);
+  NodeList nodes = place_description(lattice, d);
+  Common::prof<"Node.connect_obj">([&] { reconnect_obj(lattice, o, std::move(nodes)); });
+  return fire_rules(lattice, o, before, rules_matching(lattice, o));
+}
+
+Updates remove_obj(Lattice& lattice, ObjectId o) {
+  const NodeList& nodes = get_obj(lattice, o);
+  Updates leave = fire_rules(lattice, o, rules_matching(lattice, o), no_rules_matching(lattice));
+  disconnect_obj(lattice, o, nodes);
+  Oid::free(o);
+  return leave;
+}
+
+}  // namespace velkaro::Node

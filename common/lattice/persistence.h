@@ -1,0 +1,32 @@
+// The lattice as a whole, together with the two process-wide states that belong to it: the
+// allocator of object identifiers and the term table.
+#pragma once
+
+#include <memory>
+
+#include "common/lattice/lattice.h"
+#include "src/logic/term.h"
+
+namespace velkaro::Node {
+
+// A lattice that is not in force yet, and can be dropped without a trace.
+struct State {
+  Oid::State allocator;
+  Term::State terms;
+  std::unique_ptr<Lattice> lattice;
+
+  // Makes the allocator and the term table the process's own, and hands over the lattice.
+  std::unique_ptr<Lattice> install() &&;
+};
+
+// An empty lattice.
+State init(const Feat& feat);
+
+void save(const Lattice& lattice, Writer& out);
+State load(const Feat& feat, Reader& in);
+
+// A proposition is saved with the identifiers of its nodes.
+void save_prop(const Lattice& lattice, const Prop& p, Writer& out);
+Prop load_prop(const Lattice& lattice, Reader& in);
+
+}  // namespace velkaro::Node

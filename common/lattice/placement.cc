@@ -1,0 +1,172 @@
+#include "common/lattice/placement.h"
+
+#include "common/lattice/prop.h"
+#include "common/lattice/traversals.h"
+#include "common/lattice/views.h"
+#include "src/support/profile.h"
+
+namespace velkaro::Node {
+namespace {
+
+using Common::prof;
+
+// The candidates that are in the lattice and pass the test, each once.
+NodeList passing(const Lattice& lattice, NodeList candidates, const auto& test) {
+  Marks seen = lattice.marks();
+  std::erase_if(candidates, [&](NodeId id) {
+    return !seen.first_visit(id) || !lattice[id].linked || !test(lattice[id]);
+  });
+  return candidates;
+}
+
+NodeSet find_sups(Lattice& lattice, const Feature& f) {
+  NodeList candidates;
+  lattice.feat.offers(f,
+                      [&](std::string_view key) { lattice.index.find_needing(key, candidates); });
+  NodeList above = passing(lattice, std::move(candidates),
+                           [&](const LatticeNode& n) { return entails(lattice, f, n.f); });
+
+  Marks too_general = lattice.marks();
+  for (const NodeId id : above) {
+    for (const NodeId s : lattice[id].sup) too_general[s] = 1;
+  }
+  std::erase_if(above, [&](NodeId id) { return too_general[id] != 0; });
+  return NodeSet::of_list(std::move(above));
+}
+
+NodeSet find_subs(Lattice& lattice, const Feature& f, const NodeSet& sups) {
+  NodeList candidates;
+  lattice.index.find_offering(lattice.feat.need(f), candidates);
+  NodeList below = passing(lattice, std::move(candidates), [&](const LatticeNode& n) {
+    return entails(lattice, n.f, f) && !sups.mem(n.id);
+  });
+
+  Marks is_below = lattice.marks();
+  for (const NodeId id : below) is_below[id] = 1;
+  std::erase_if(below, [&](NodeId id) {
+    return std::ranges::any_of(lattice[id].sup, [&](NodeId s) { return is_below[s] != 0; });
+  });
+  return NodeSet::of_list(std::move(below));
+}
+
+// Puts x between its super-nodes and its sub-nodes, in place of the links that went past it.
+void link(Lattice& lattice, LatticeNode& x) {
+  prof<"Node.connect.sup">([&] {
+    for (const NodeId s : x.sup) {
+      lattice[s].sub.remove_all(x.sub);
+      lattice[s].sub.add(x.id);
+    }
+  });
+  prof<"Node.connect.sub">([&] {
+    for (const NodeId c : x.sub) {
+      lattice[c].sup.remove_all(x.sup);
+      lattice[c].sup.add(x.id);
+    }
+  });
+  x.linked = true;
+  add_to_index(lattice.index, lattice.feat, x);
+}
+
+void connect_feat(Lattice& lattice, LatticeNode& x) {
+  link(lattice, x);
+  prof<"Node.connect.views">([&] { extend_views(lattice, x.id); });
+  lattice.feat_table.emplace(x.f, x.id);
+}
+
+// The node stays filed under its first feature only.
+void relabel(Lattice& lattice, LatticeNode& n, const Feature& f) {
+  if (n.f == f) return;
+  n.f = f;
+  ++lattice.epoch;
+}
+
+Placed alloc_opt(Lattice& lattice, const Feature& f) {
+  if (const auto known = find(lattice, f)) return {*known, false};
+
+  LatticeNode x(max_id(lattice), f);
+  x.sup = prof<"Node.alloc.sup">([&] { return find_sups(lattice, f); });
+  if (x.sup.cardinal() == 1) {
+    if (LatticeNode& only = lattice[*x.sup.begin()]; entails(lattice, only.f, f)) {
+      relabel(lattice, only, f);
+      return {only.id, false};
+    }
+  }
+
+  x.is_value = lattice.feat.isvalue(f);
+  if (!x.is_value) {
+    x.sub = prof<"Node.alloc.sub">([&] { return find_subs(lattice, f, x.sup); });
+    x.ext = prof<"Node.alloc.sub.ext">([&] { return union_of_extents(lattice, x.sub); });
+  }
+  LatticeNode& placed = lattice.nodes.emplace_back(std::move(x));
+  prof<"Node.connect_feat">([&] { connect_feat(lattice, placed); });
+  return {placed.id, true};
+}
+
+void bridge_gap(Lattice& lattice, const LatticeNode& gone) {
+  for (const NodeId c : gone.sub) {
+    const auto still_above = NodeSet::of_list(reachable(lattice, lattice[c].sup, sup));
+    for (const NodeId s : gone.sup.subtract(still_above)) {
+      lattice[s].sub.add(c);
+      lattice[c].sup.add(s);
+    }
+  }
+}
+
+void disconnect_feat(Lattice& lattice, const LatticeNode& n) {
+  prof<"Node.free.arcs">([&] {
+    unlink(lattice, n.id);
+    bridge_gap(lattice, n);
+  });
+  prof<"Node.free.terms">([&] {
+    for (const std::string& term : Syntax::get_terms(lattice.feat.print(n.f))) {
+      lattice.term_nodes[term].remove(n.id);
+    }
+  });
+  if (lattice.feat_table.erase(n.f) == 0) {
+    std::erase_if(lattice.feat_table, [&](const auto& entry) { return entry.second == n.id; });
+  }
+  ++lattice.epoch;
+}
+
+}  // namespace
+
+Placed alloc(Lattice& lattice, const Feature& f) {
+  return prof<"Node.alloc">([&] { return alloc_opt(lattice, f); });
+}
+
+void free(Lattice& lattice, NodeId id) {
+  const LatticeNode& n = lattice[id];
+  const bool watched = std::ranges::any_of(
+      lattice.rules, [&](const auto& rule) { return mentions(rule->query, lattice.ref(id)); });
+  if (n.linked && n.obj == 0 && id != top_node && !watched) disconnect_feat(lattice, n);
+}
+
+std::optional<NodeId> find(const Lattice& lattice, const Feature& f) {
+  const auto entry = lattice.feat_table.find(f);
+  return entry == lattice.feat_table.end() ? std::nullopt : std::optional(entry->second);
+}
+
+void unlink(Lattice& lattice, NodeId id) {
+  LatticeNode& n = lattice[id];
+  for (const NodeId s : n.sup) lattice[s].sub.remove(id);
+  for (const NodeId c : n.sub) lattice[c].sup.remove(id);
+  n.linked = false;
+}
+
+void relink(Lattice& lattice, NodeId id) {
+  LatticeNode& n = lattice[id];
+  n.sup = find_sups(lattice, n.f);
+  n.sub = n.is_value ? NodeSet() : find_subs(lattice, n.f, n.sup);
+  link(lattice, n);
+}
+
+void add_to_index(KeyIndex& index, const Feat& feat, const LatticeNode& n) {
+  if (!n.is_value) index.add_need(feat.need(n.f), n.id);
+  feat.offers(n.f, [&](std::string_view key) { index.add_offer(key, n.id); });
+}
+
+Ext union_of_extents(const Lattice& lattice, const NodeSet& nodes) {
+  return Ext::union_r(nodes, [&](NodeId id) -> const Ext& { return lattice[id].ext; });
+}
+
+}  // namespace velkaro::Node
