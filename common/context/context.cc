@@ -1,0 +1,279 @@
+#include "common/context/context.h"
+
+#include "common/context/binary_file.h"
+#include "common/context/do_update.h"
+#include "common/lattice/placement.h"
+#include "src/support/profile.h"
+
+namespace velkaro {
+
+using Threads_common::Lock;
+
+Context::Context(const Feat& feat, KindPtr<Source> sources, KindPtr<Well> wells)
+    : source_kind_(std::move(sources)),
+      well_kind_(std::move(wells)),
+      components_{feat, *source_kind_, *well_kind_} {
+  init();
+  update_thread_ = std::thread(&Context::apply_updates, this);
+}
+
+Context::~Context() {
+  locked()->pending.close();
+  update_thread_.join();
+}
+
+// The lock is let go after every update, and being fair it then goes to whoever has been waiting.
+void Context::apply_updates() {
+  const std::function apply = [this](Update update) { do_update(*workspace_, std::move(update)); };
+  while (Threads_common::mutex([&] { return pending_.apply_next(apply); })) {
+  }
+}
+
+void Context::install(Workspace::State state) {
+  const Lock lock;
+  workspace_ = std::make_unique<Workspace>(components_, pending_, std::move(state));
+}
+
+void Context::init(const std::string& /*unused_name*/) { install({Object::init(feat())}); }
+
+void Context::save(const std::string& name) {
+  BinaryFile::save(components_, *locked(), name + ".neb");
+}
+
+void Context::load(const std::string& name) {
+  const Lock lock;
+  install(BinaryFile::load(components_, name + ".neb"));
+}
+
+void Context::export_(const ContextSections& sections, const std::string& name) {
+  TextFile::write(*locked(), sections, name + ".ctx");
+}
+
+void Context::import(const ContextSections& sections, const std::string& name) {
+  TextFile::read(*locked(), sections, name + ".ctx");
+}
+
+bool Context::entails(const Feature& f, const Feature& g) {
+  return locked()->lattice().feat.entails(f, g);
+}
+
+bool Context::entails_descr(const Descr& d, const Feature& f) {
+  return locked()->lattice().log.entails_descr(d, f);
+}
+
+Descr Context::update(const Descr& d, const Prop& change) {
+  const Locked w = locked();
+  return w->lattice().log.update_descr(d, Query::to_formula(w->lattice(), change)).descr;
+}
+
+Descr Context::feats_of_query(const Prop& query) {
+  return Query::to_descr(locked()->lattice(), query);
+}
+
+Prop Context::query_of_feature(const Feature& f) {
+  return Query::of_feature(locked()->lattice(), f);
+}
+
+bool Context::valid_obj(ObjectId o) {
+  const Lock lock;
+  return Oid::valid(o);
+}
+
+std::optional<SourceRef> Context::source_ref_obj(ObjectId o) {
+  return locked()->objects.get_source_ref(o);
+}
+
+Descr Context::descr_obj(ObjectId o) { return locked()->objects.get_descr(o); }
+
+std::optional<Preview> Context::preview_obj(ObjectId o) {
+  const Lock lock;
+  const std::optional<SourceRef> part = source_ref_obj(o);
+  return part ? std::optional(part->source->preview(part->ref)) : std::nullopt;
+}
+
+ObjectId Context::make_obj(const Descr& d, const Prop& change) {
+  const Lock lock;
+  return Common::prof<"make_obj">([&] {
+    Tokens descr = print_descr(update(d, change));
+    const ObjectId o = Oid::alloc();
+    pending_.push(update::Make_obj{o, std::move(descr)});
+    return o;
+  });
+}
+
+void Context::update_obj(ObjectId o, const ChangeKind& change) { locked()->update_obj(o, change); }
+
+Context::Moment Context::now() {
+  const Locked w = locked();
+  return {w->lattice().serial, w->removals()};
+}
+
+bool Context::is_current(Moment moment) { return moment.context == now().context; }
+
+Ext Context::surviving(const Ext& objects, Moment since) {
+  const Locked w = locked();
+  return is_current(since) ? w->not_removed_since(since.removals, objects) : Ext();
+}
+
+void Context::add_feature(const Feature& f) { locked()->show(f); }
+void Context::del_feature(const Feature& f) { locked()->hide(f); }
+
+void Context::del_node(const Feature& f) {
+  const Locked w = locked();
+  Node::free(w->lattice(), Node::of_formula(w->lattice(), f));
+}
+
+void Context::add_axiom(std::shared_ptr<Source> origin, const Feature& premise,
+                        const Feature& conclusion) {
+  const Locked w = locked();
+  w->axioms.add(w->lattice(), {premise, conclusion, std::move(origin)});
+}
+
+void Context::init_source(std::shared_ptr<Source> parent, const std::string& name,
+                          const Prop& location) {
+  locked()->sources.init(std::move(parent), name, location);
+}
+
+void Context::update_source(const std::string& name) { locked()->sources.update(name); }
+
+void Context::move_source(const std::string& name, const Prop& change) {
+  locked()->sources.move(name, change);
+}
+
+void Context::final_source(const std::string& name) { locked()->sources.final(name); }
+
+void Context::relocate_source(const std::string& old_name, const std::string& new_name) {
+  locked()->sources.relocate(old_name, new_name);
+}
+
+bool Context::cmd_source(ObjectId o, TokenStream& command) {
+  const Lock lock;
+  const std::optional<SourceRef> part = source_ref_obj(o);
+  return !part || part->source->cmd(part->ref, command);
+}
+
+std::vector<std::string> Context::get_sources_all() {
+  const Locked w = locked();
+  std::vector<std::string> names;
+  for (const auto& [name, entry] : w->sources.entries()) names.push_back(name);
+  return names;
+}
+
+std::vector<std::string> Context::get_sources_over(const Ext& objects) {
+  return locked()->sources.over(objects);
+}
+
+std::vector<std::string> Context::get_sources_under(const Ext& objects) {
+  return locked()->sources.under(objects);
+}
+
+void Context::init_well(const std::string& name, const Prop& query) {
+  locked()->wells.init(name, query);
+}
+
+void Context::update_well(const std::string& name) { locked()->wells.update(name); }
+
+void Context::move_well(const std::string& name, const Prop& query) {
+  locked()->wells.move(name, query);
+}
+
+void Context::final_well(const std::string& name) { locked()->wells.final(name); }
+
+void Context::relocate_well(const std::string& old_name, const std::string& new_name) {
+  locked()->wells.relocate(old_name, new_name);
+}
+
+void Context::cmd_well(const std::string& name, TokenStream& command) {
+  locked()->wells.cmd(name, command);
+}
+
+std::vector<std::pair<Prop, std::string>> Context::get_wells_all() {
+  const Locked w = locked();
+  std::vector<std::pair<Prop, std::string>> wells;
+  for (const auto& [name, entry] : w->wells.entries()) wells.emplace_back(entry.rule->query, name);
+  return wells;
+}
+
+void Context::init_rule(const Prop& query, const ChangeKind& change) {
+  const Locked w = locked();
+  w->pending.push(UserRules::add(w->lattice(), query, change));
+}
+
+void Context::final_rule(const Prop& query, const ChangeKind& change) {
+  UserRules::remove(locked()->lattice(), query, change);
+}
+
+std::vector<std::pair<Prop, ChangeKind>> Context::get_rules() {
+  return UserRules::list(locked()->lattice());
+}
+
+void Context::push_updates(Updates updates) { locked()->pending.push(std::move(updates)); }
+
+void Context::wait_updates() {
+  const Lock lock;
+  pending_.wait_until_empty();
+}
+
+Prop Context::wq() { return locked()->history.wq(); }
+void Context::wq_incr(const Query::Increment& increment) { locked()->history.wq_incr(increment); }
+void Context::wq_back() { locked()->history.wq_back(); }
+Prop Context::wv() { return locked()->history.wv(); }
+void Context::wv_incr(const Query::Increment& increment) { locked()->history.wv_incr(increment); }
+void Context::wv_back() { locked()->history.wv_back(); }
+Ext Context::extent() { return locked()->history.extent(); }
+
+LinksResult Context::links(const LinkOptions& options) {
+  const Locked w = locked();
+  return velkaro::links(w->lattice(), w->history, options);
+}
+
+Features Context::propr_logs(const Increment& increment) {
+  const Locked w = locked();
+  Features features;
+  for (const NodeRef node : increment.nodes) features.push_back(w->lattice().at(node).f);
+  return features;
+}
+
+Features Context::propr_sups(const Increment& increment) {
+  const Locked w = locked();
+  Features features;
+  for (const auto& [ext, node] : increment.sups) features.push_back(w->lattice().at(node).f);
+  return features;
+}
+
+Intent Context::intent(const Ext& objects) {
+  const Locked w = locked();
+  return velkaro::intent(w->lattice(), w->history, objects);
+}
+
+std::optional<Descr> Context::parse_descr(TokenStream& stream) const {
+  return Log(feat()).parse_descr(stream);
+}
+
+std::optional<Prop> Context::parse_query(TokenStream& stream) {
+  return Query::parse(locked()->lattice(), stream);
+}
+
+std::optional<Query::Increment> Context::parse_incr_query(TokenStream& stream) {
+  return Query::parse_incr(locked()->lattice(), stream);
+}
+
+std::optional<Prop> Context::parse_view(TokenStream& stream) {
+  return Query::parse_view(locked()->lattice(), stream);
+}
+
+std::optional<Query::Increment> Context::parse_incr_view(TokenStream& stream) {
+  return Query::parse_incr_view(locked()->lattice(), stream);
+}
+
+Tokens Context::print_query(const Prop& query) { return Query::print(locked()->lattice(), query); }
+
+Tokens Context::print_exactly(const Prop& query) {
+  return Query::print_exactly(locked()->lattice(), query);
+}
+
+Tokens Context::print_view(const Prop& view) {
+  return Query::print_view(locked()->lattice(), view);
+}
+
+}  // namespace velkaro

@@ -1,0 +1,134 @@
+#include "common/context/source_registry.h"
+
+#include <filesystem>
+#include <set>
+
+#include "common/query/query.h"
+#include "src/platform/files.h"
+
+namespace velkaro {
+namespace {
+
+std::vector<ObjectId> objects_of(const Source& source) {
+  std::vector<ObjectId> objects;
+  for (const std::string& ref : source.parts()) {
+    if (const ObjectId o = source.oid(ref); o != Oid::none) objects.push_back(o);
+  }
+  return objects;
+}
+
+}  // namespace
+
+const SourceRegistry::Entry& SourceRegistry::at(const std::string& name) const {
+  const auto entry = entries_.find(path_of_string(name));
+  if (entry == entries_.end()) throw Failure("Unknown source: " + name);
+  return entry->second;
+}
+
+void SourceRegistry::init(std::shared_ptr<Source> parent, const std::string& name,
+                          const Prop& location) {
+  const std::string url = path_of_string(name);
+  if (entries_.contains(url)) return;
+  const std::shared_ptr<Source> source = kind_.make(url);
+  entries_[url] = {source, Query::to_formula(objects_.lattice(), location), std::move(parent)};
+  pending_.push(source->init());
+}
+
+void SourceRegistry::update(const std::string& name) { pending_.push(at(name).source->update()); }
+
+void SourceRegistry::move(const std::string& name, const Prop& change) {
+  const Source& source = *at(name).source;
+  const std::string url = path_of_string(name);
+  Formula& location = entries_[url].location;
+  location = Log::update(location, Query::to_formula(objects_.lattice(), change));
+
+  const Tokens printed = Query::print_exactly(objects_.lattice(), change);
+  for (const std::string& ref : source.parts()) pending_.push(update::Move_ref{url, ref, printed});
+}
+
+void SourceRegistry::final(const std::string& name) {
+  for (Update& withdrawal : at(name).source->final()) {
+    const ObjectId o = object_of(withdrawal);
+    if (pending_.cancel_make(o)) {
+      Oid::free(o);
+    } else {
+      pending_.push(std::move(withdrawal));
+    }
+  }
+  const std::string url = path_of_string(name);
+  pending_.discard_source(url);
+  entries_.erase(url);
+}
+
+void SourceRegistry::relocate(const std::string& old_name, const std::string& new_name) {
+  const Entry entry = at(old_name);
+  const std::string old_url = path_of_string(old_name);
+  const std::string new_url = path_of_string(new_name);
+  if (new_url == old_url) return;
+  if (entries_.contains(new_url)) final(new_url);
+
+  pending_.push(entry.source->move(new_url));
+  pending_.rename_source(old_url, new_url, objects_of(*entry.source));
+  entries_.erase(old_url);
+  entries_[new_url] = entry;
+}
+
+bool SourceRegistry::is_announced(const Entry& entry) const {
+  if (!entry.parent) return false;
+  const std::string url = entry.source->url();
+  const auto parent = entries_.find(entry.parent->url());
+  return parent != entries_.end() && parent->second.source == entry.parent &&
+         url == join_path(parent->first, std::filesystem::path(url).filename().string());
+}
+
+bool SourceRegistry::reads(const std::string& path) const {
+  if (!file_exists(path)) return entries_.contains(path);
+  return std::ranges::any_of(entries_,
+                             [&](const auto& entry) { return same_file(path, entry.first); });
+}
+
+std::vector<std::string> SourceRegistry::over(const Ext& objects) const {
+  std::vector<std::string> names;
+  std::set<std::string> seen;
+  objects.iter([&](ObjectId o) {
+    if (Oid::valid(o) && !objects_.holds(o)) return;  // still waiting to be made
+    const std::optional<SourceRef>& part = objects_.get_source_ref(o);
+    if (part && seen.insert(part->source->url()).second) names.push_back(part->source->url());
+  });
+  std::ranges::reverse(names);
+  return names;
+}
+
+std::vector<std::string> SourceRegistry::under(const Ext& objects) const {
+  std::vector<std::string> names;
+  for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) {
+    if (Ext::of_list(objects_of(*entry->second.source)).subset(objects)) {
+      names.push_back(entry->first);
+    }
+  }
+  return names;
+}
+
+void SourceRegistry::save(Writer& out, SharedInstances<Source>& sources) const {
+  out.put(entries_.size());
+  for (const auto& [name, entry] : entries_) {
+    out.put(name);
+    sources.save(out, entry.source);
+    objects_.lattice().log.save(out, entry.location);
+    sources.save(out, entry.parent);
+  }
+}
+
+SourceRegistry::Entries SourceRegistry::load(const Log& log, Reader& in,
+                                             SharedInstances<Source>& sources) {
+  Entries entries;
+  for (std::size_t count = in.get_count(); count > 0; --count) {
+    auto name = in.get<std::string>();
+    Entry entry{sources.load(in), log.load_formula(in), sources.load(in)};
+    Reader::check(entry.source != nullptr, "a source is missing");
+    entries.emplace_hint(entries.end(), std::move(name), std::move(entry));
+  }
+  return entries;
+}
+
+}  // namespace velkaro

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "common/contract/threads_common.h"
+#include "common/contract/update.h"
+
+namespace velkaro {
+
+// The pending updates: a set, of which the smallest is applied first. All but size need the lock.
+class UpdateQueue {
+ public:
+  // Counts an update that is being applied, so it is 0 only when all the work is done.
+  std::size_t size() const { return size_; }
+  const std::set<Update>& contents() const { return pending_; }
+
+  // A new description of an object supersedes one that is still pending.
+  void push(Update update);
+  void push(Updates updates);
+  void replace_contents(Updates updates);
+
+  // Waits for an update, and takes it out and applies it. False once the queue is closed.
+  bool apply_next(const std::function<void(Update)>& apply);
+  void wait_until_empty();
+  void close();
+
+  // Updates refer to objects, sources and wells by names that can be given to others. When one of
+  // those goes away or is renamed, what is pending for it has to follow.
+
+  void discard_object(ObjectId o);
+  // The same for an object that is still waiting to be made by its source. False for any other.
+  bool cancel_make(ObjectId o);
+  void discard_source(const std::string& name);
+  void rename_source(const std::string& old_name, const std::string& new_name,
+                     const std::vector<ObjectId>& objects);
+  void rename_well(const std::string& old_name, const std::string& new_name);
+
+ private:
+  // Takes out the updates of one case whose first field has this value.
+  template <class Case, class Key>
+  std::vector<Case> extract(Key Case::* first_field, const Key& key);
+  void announce();
+
+  std::set<Update> pending_;
+  bool applying_ = false;
+  bool closed_ = false;
+  std::atomic<std::size_t> size_ = 0;
+  Threads_common::Condition changed_;
+};
+
+}  // namespace velkaro

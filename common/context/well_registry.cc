@@ -1,0 +1,104 @@
+#include "common/context/well_registry.h"
+
+#include "common/lattice/prop.h"
+#include "common/lattice/rules.h"
+#include "src/platform/files.h"
+
+namespace velkaro {
+
+void WellRegistry::init(const std::string& name, const Prop& query) {
+  check_is_free(name);
+  std::shared_ptr<Well> well = kind_.make(name);
+  well->init(contents_of(query));
+  enter(path_of_string(name), std::move(well), query);
+}
+
+void WellRegistry::update(const std::string& name) {
+  const auto& [well, rule] = at(name);
+  well->update(contents_of(rule->query));
+}
+
+void WellRegistry::move(const std::string& name, const Prop& query) {
+  Node::check_belongs(objects_.lattice(), query);
+  enter(path_of_string(name), withdraw(name).well, query);
+  update(name);
+}
+
+void WellRegistry::final(const std::string& name) {
+  const auto [well, rule] = withdraw(name);
+  well->final(contents_of(rule->query));
+}
+
+void WellRegistry::relocate(const std::string& old_name, const std::string& new_name) {
+  Well& well = *at(old_name).well;
+  const std::string old_url = path_of_string(old_name);
+  const std::string new_url = path_of_string(new_name);
+  if (new_url == old_url) return;
+  check_is_free(new_name);
+
+  well.move(new_url);
+  const Entry entry = withdraw(old_url);
+  enter(new_url, entry.well, entry.rule->query);
+  pending_.rename_well(old_url, new_url);
+}
+
+void WellRegistry::cmd(const std::string& name, TokenStream& command) {
+  const auto& [well, rule] = at(name);
+  well->cmd(contents_of(rule->query), command);
+}
+
+const WellRegistry::Entry& WellRegistry::at(const std::string& name) const {
+  const auto entry = entries_.find(path_of_string(name));
+  if (entry == entries_.end()) throw Failure("Unknown well: " + name);
+  return entry->second;
+}
+
+void WellRegistry::check_is_free(const std::string& name) const {
+  const std::string url = path_of_string(name);
+  if (std::ranges::any_of(entries_, [&](const auto& e) { return same_file(url, e.first); })) {
+    throw Failure("Already known well: " + name);
+  }
+  if (sources_.reads(url)) throw Failure("A well would overwrite this source: " + name);
+}
+
+Well::Contents WellRegistry::contents_of(const Prop& query) const {
+  return Node::map([&](ObjectId o) { return objects_.get_content(o); },
+                   Node::prop_extent(objects_.lattice(), query));
+}
+
+void WellRegistry::enter(const std::string& url, std::shared_ptr<Well> well, const Prop& query) {
+  const Update rewrite = update::Update_well{url};
+  entries_[url] = {std::move(well), Node::add_rule(objects_.lattice(), query, rewrite, rewrite)};
+}
+
+WellRegistry::Entry WellRegistry::withdraw(const std::string& name) {
+  Entry entry = at(name);
+  Node::del_rule(objects_.lattice(), *entry.rule);
+  entries_.erase(path_of_string(name));
+  return entry;
+}
+
+// A rule is saved with the lattice, and here as its position there.
+void WellRegistry::save(Writer& out) const {
+  const auto& rules = objects_.lattice().rules;
+  out.put(entries_.size());
+  for (const auto& [name, entry] : entries_) {
+    out.put(name);
+    kind_.save(out, *entry.well);
+    out.put(static_cast<std::size_t>(std::ranges::find(rules, entry.rule) - rules.begin()));
+  }
+}
+
+WellRegistry::Entries WellRegistry::load(const WellKind& kind, const Lattice& lattice, Reader& in) {
+  Entries entries;
+  for (std::size_t count = in.get_count(); count > 0; --count) {
+    const auto name = in.get<std::string>();
+    const Entry entry{kind.load(in), lattice.rules[in.get_index(lattice.rules.size())]};
+    Reader::check(entry.rule->on_enter == Update(update::Update_well{name}),
+                  "a well has the rule of another");
+    entries[name] = entry;
+  }
+  return entries;
+}
+
+}  // namespace velkaro

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "common/context/source_registry.h"
+#include "common/contract/well.h"
+
+namespace velkaro {
+
+// The registered wells, each under its url, and each with a rule that queues its rewriting whenever
+// an object enters or leaves its query. A name may be relative; an unknown one is a Failure.
+//
+// A well overwrites its file and in the end deletes it, so it is refused the file of another well
+// or of a source.
+class WellRegistry {
+ public:
+  struct Entry {
+    std::shared_ptr<Well> well;
+    std::shared_ptr<const Rule> rule;
+  };
+  using Entries = std::map<std::string, Entry>;
+
+  WellRegistry(const WellKind& kind, Object& objects, const SourceRegistry& sources,
+               UpdateQueue& pending, Entries entries)
+      : kind_(kind),
+        objects_(objects),
+        sources_(sources),
+        pending_(pending),
+        entries_(std::move(entries)) {}
+
+  const Entries& entries() const { return entries_; }
+
+  // If the file cannot be written, nothing is registered.
+  void init(const std::string& name, const Prop& query);
+  void update(const std::string& name);
+  void move(const std::string& name, const Prop& query);
+  void final(const std::string& name);
+  void relocate(const std::string& old_name, const std::string& new_name);
+  void cmd(const std::string& name, TokenStream& command);
+
+  void save(Writer& out) const;
+  static Entries load(const WellKind& kind, const Lattice& lattice, Reader& in);
+
+ private:
+  const Entry& at(const std::string& name) const;
+  void check_is_free(const std::string& name) const;
+  Well::Contents contents_of(const Prop& query) const;
+
+  void enter(const std::string& url, std::shared_ptr<Well> well, const Prop& query);
+  Entry withdraw(const std::string& name);
+
+  const WellKind& kind_;
+  Object& objects_;
+  const SourceRegistry& sources_;
+  UpdateQueue& pending_;
+  Entries entries_;
+};
+
+}  // namespace velkaro
