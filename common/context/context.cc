@@ -88,7 +88,12 @@ Descr Context::descr_obj(ObjectId o) { return locked()->objects.get_descr(o); }
 std::optional<Preview> Context::preview_obj(ObjectId o) {
   const Lock lock;
   const std::optional<SourceRef> part = source_ref_obj(o);
-  return part ? std::optional(part->source->preview(part->ref)) : std::nullopt;
+  if (!part) return std::nullopt;
+  try {
+    return part->source->preview(part->ref);
+  } catch (const NotFound&) {
+    return std::nullopt;  // the source has withdrawn the part, and the removal is still pending
+  }
 }
 
 ObjectId Context::make_obj(const Descr& d, const Prop& change) {
