@@ -1,0 +1,24 @@
+#include "interface/browser/browser.h"
+
+#include "interface/browser/texts.h"
+
+namespace velkaro::Gui {
+
+void Browser::refresh(bool force) {
+  history.current().nb_objects = context.extent().cardinal();
+  screen.show_query(string_of_query(context, context.wq()));
+  objects.extent_refresh();
+  // Last, since a faulty filter makes it fail.
+  features.model_refresh(force);
+}
+
+void Browser::refresh_when_idle() {
+  screen.poll([this] {
+    const std::size_t pending = context.nb_updates();
+    screen.show_pending(pending);
+    if (pending == 0) refresh();
+    return pending > 0;
+  });
+}
+
+}  // namespace velkaro::Gui
