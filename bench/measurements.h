@@ -1,0 +1,24 @@
+// Each of these drives a new engine, with the real logic and sources, through its queue and thread.
+#pragma once
+
+#include <string>
+
+#include "bench/figures.h"
+
+namespace velkaro::bench {
+
+// objects, import_s, refine_ms, expand_ms, typed_ms, save_s, load_s and peak_mb, which is the peak
+// of importing, navigating and saving. Also increments, the number that the expansion lists.
+Figures measure_session(const std::string& path);
+
+// import_s alone.
+Figures measure_import(const std::string& path);
+
+// import_s with ten rules and a well registered; then well_s, to rewrite a well of a tenth of the
+// entries.
+Figures measure_rules_and_well(const std::string& bibliography);
+
+// wait_ms: the 99th percentile of the time it takes to get the lock while the queue drains.
+Figures measure_lock_wait(const std::string& path);
+
+}  // namespace velkaro::bench

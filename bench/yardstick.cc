@@ -1,0 +1,91 @@
+#include "bench/yardstick.h"
+
+#include <sqlite3.h>
+
+#include <memory>
+
+#include "bench/workloads.h"
+#include "src/platform/error.h"
+
+namespace velkaro::bench {
+namespace {
+
+class Facts {
+ public:
+  Facts() {
+    sqlite3* opened = nullptr;
+    sqlite3_open(":memory:", &opened);
+    database_.reset(opened);
+    run("CREATE TABLE facts (object INTEGER, attribute TEXT, word TEXT)");
+    run("CREATE INDEX by_word ON facts (attribute, word, object)");
+    run("CREATE INDEX by_object ON facts (object, attribute, word)");
+    insert_ = prepare("INSERT INTO facts VALUES (?, ?, ?)");
+  }
+
+  void run(const char* sql) { finish(prepare(sql)); }
+
+  void insert(int object, const char* attribute, const std::vector<std::string>& words) {
+    for (const std::string& word : words) {
+      sqlite3_bind_int(insert_.get(), 1, object);
+      sqlite3_bind_text(insert_.get(), 2, attribute, -1, nullptr);
+      sqlite3_bind_text(insert_.get(), 3, word.c_str(), -1, nullptr);
+      finish(insert_);
+    }
+  }
+
+ private:
+  using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
+
+  Statement prepare(const char* sql) {
+    sqlite3_stmt* prepared = nullptr;
+    sqlite3_prepare_v2(database_.get(), sql, -1, &prepared, nullptr);
+    return {prepared, sqlite3_finalize};
+  }
+
+  // Steps through every row of the result.
+  void finish(const Statement& statement) {
+    int status = SQLITE_ROW;
+    while (status == SQLITE_ROW) status = sqlite3_step(statement.get());
+    if (status != SQLITE_DONE) throw Failure(sqlite3_errmsg(database_.get()));
+    sqlite3_reset(statement.get());
+  }
+
+  std::unique_ptr<sqlite3, decltype(&sqlite3_close)> database_{nullptr, sqlite3_close};
+  Statement insert_{nullptr, sqlite3_finalize};
+};
+
+void load(Facts& facts, const std::vector<Article>& all) {
+  facts.run("BEGIN");
+  for (int object = 0; const Article& a : all) {
+    ++object;
+    facts.insert(object, "type", {"article"});
+    facts.insert(object, "ref", {a.key});
+    facts.insert(object, "author", a.authors);
+    facts.insert(object, "title", a.title);
+    facts.insert(object, "journal", a.journal);
+    facts.insert(object, "keywords", a.keywords);
+    facts.insert(object, "volume", {std::to_string(a.volume)});
+    facts.insert(object, "pages", {a.pages});
+    facts.insert(object, "year", {std::to_string(a.year)});
+  }
+  facts.run("COMMIT");
+}
+
+// The join order is fixed to the faster one.
+constexpr const char* count_title_words =
+    "SELECT t.word, COUNT(DISTINCT t.object) FROM facts y CROSS JOIN facts t INDEXED BY by_object "
+    "WHERE y.attribute = 'year' AND y.word BETWEEN '1990' AND '1999' "
+    "AND t.object = y.object AND t.attribute = 'title' GROUP BY t.word";
+
+}  // namespace
+
+Figures measure_yardstick(int article_count) {
+  const std::vector<Article> all = articles(article_count);
+  Facts facts;
+  Figures figures;
+  figures.add("load_s", seconds([&] { load(facts, all); }));
+  figures.add("group_by_ms", milliseconds([&] { facts.run(count_title_words); }));
+  return figures;
+}
+
+}  // namespace velkaro::bench
