@@ -135,7 +135,7 @@ class BooleanPrinter {
   void infix(int level, Operand left, const std::string& keyword, Operand right) {
     if (left.level > level) {
       tokens_.emplace_back(Token::LeftPar);
-      to_do_.push_back(Tokens{Token::RightPar});
+      to_do_.push_back(Tokens{Token(Token::RightPar)});
     }
     to_do_.push_back(right);
     to_do_.push_back(Tokens{style_.as_query ? Token::PP_space : Token::PP_blank,

@@ -64,7 +64,7 @@ class Writer {
       for (const auto& element : value) put(element);
     } else if constexpr (detail::is_a<T, std::variant>) {
       put(value.index());
-      std::visit([this](const auto& alternative) { put(alternative); }, value);
+      std::visit([&](const auto& alternative) { put(alternative); }, value);
     } else {
       std::apply([&](const auto&... member) { (put(member), ...); }, members_of(value));
     }
