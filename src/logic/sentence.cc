@@ -2,6 +2,7 @@
 
 #include <array>
 #include <iterator>
+#include <ranges>
 
 namespace velkaro::Sentence {
 namespace {
@@ -72,7 +73,8 @@ constexpr char from_word_end = 'e';
 constexpr char from_dot = 'd';
 
 template <class Iterator>
-void append_key(const Param& param, char anchor, Iterator from, Iterator end, std::string& key) {
+void append_key(const Param& param, char anchor, const Iterator& from, const Iterator& end,
+                std::string& key) {
   constexpr std::ptrdiff_t longest_key = 256;
   int separators = 0;
   const auto cut = std::find_if(from, from + std::min(end - from, longest_key), [&](char c) {
@@ -106,8 +108,7 @@ Logic::Flagged<Formula> features(const Param& param, const Formula& f) {
   Logic::Flagged<Formula> result;
   result.reserve(1 + words.size());
   result.emplace_back(true, any_text());
-  for (auto word = words.rbegin(); word != words.rend(); ++word) {
-    auto& [flag, pattern] = *word;
+  for (auto& [flag, pattern] : std::views::reverse(words)) {
     result.emplace_back(
         flag, pattern.text.empty() ? f : formula(param, Keyword::contains, std::move(pattern)));
   }

@@ -3,6 +3,7 @@
 #include <compare>
 #include <functional>
 #include <initializer_list>
+#include <ranges>
 #include <utility>
 #include <vector>
 
@@ -75,8 +76,8 @@ class Cis {
   // Both go from the greatest element down.
   template <class F>
   void iter(F f) const {
-    for (auto run = runs_.rbegin(); run != runs_.rend(); ++run) {
-      for (int x = run->high; x >= run->low; --x) f(x);
+    for (const Run run : std::views::reverse(runs_)) {
+      for (int x = run.high; x >= run.low; --x) f(x);
     }
   }
 
