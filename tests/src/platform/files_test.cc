@@ -1,0 +1,93 @@
+#include "src/platform/files.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+#include "tests/support/errors.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/scratch_directory.h"
+
+namespace velkaro {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::AnyOf;
+using testing::ElementsAre;
+using testing::StartsWith;
+
+TEST(ReplaceFile, KeepsThePermissions) {
+  const ScratchDirectory dir;
+  const std::string path = dir.write("notes", "a longer, older text");
+  fs::permissions(path, fs::perms{0750});
+  replace_file(path, "new");
+  EXPECT_EQ(read_file(path), "new");
+  EXPECT_EQ(fs::status(path).permissions(), fs::perms{0750});
+}
+
+TEST(ReplaceFile, WritesThroughSymbolicLinks) {
+  const ScratchDirectory dir;
+  dir.write("real/notes", "old");
+  fs::create_symlink("notes", dir / "real/inner");
+  fs::create_symlink("real/inner", dir / "outer");
+  fs::create_symlink("real/not-yet", dir / "dangling");
+
+  replace_file(dir / "outer", "new");
+  replace_file(dir / "dangling", "first");
+
+  EXPECT_TRUE(fs::is_symlink(dir / "outer") && fs::is_symlink(dir / "real/inner"));
+  EXPECT_EQ(dir.read("real/notes"), "new");
+  EXPECT_EQ(dir.read("real/not-yet"), "first");
+}
+
+TEST(ReplaceFile, NamesWhatItCannotReplace) {
+  const ScratchDirectory dir;
+  fs::create_directory(dir / "folder");
+  fs::create_symlink("loop", dir / "loop");
+  for (const std::string name : {"folder", "loop", "missing/file"}) {
+    EXPECT_THAT(error_of<SystemError>([&] { replace_file(dir / name, "x"); }),
+                StartsWith(dir / name + ": "));
+  }
+  EXPECT_THAT(dir.names(), ElementsAre("folder", "loop"));
+}
+
+TEST(ReplaceFile, LeavesOneWholeVersionWhicheverStepFails) {
+  const std::string next(5000, 'n');
+  int failures = 0;
+  for (int n = 1;; ++n, ++failures) {
+    SCOPED_TRACE(n);
+    const ScratchDirectory dir;
+    const std::string path = dir.write("notes", "old");
+    FakePlatform platform;
+    platform.fail_operation(n);
+    const std::string error = error_of<SystemError>([&] { replace_file(path, next); });
+    EXPECT_THAT(dir.names(), ElementsAre("notes"));
+    if (platform.failure_pending()) {
+      EXPECT_EQ(read_file(path), next);
+      break;
+    }
+    EXPECT_THAT(error, StartsWith(path));
+    EXPECT_THAT(read_file(path), AnyOf("old", next));
+  }
+  EXPECT_GT(failures, 8);
+}
+
+TEST(ReadFile, ReadsFilesThatMisstateTheirSize) {
+  EXPECT_THAT(read_file("/proc/self/status"), StartsWith("Name:"));
+  const ScratchDirectory dir;
+  EXPECT_EQ(read_file(dir.write("empty", "")), "");
+  EXPECT_THROW(read_file(dir / "missing"), SystemError);
+  EXPECT_THROW(read_file(dir.path()), SystemError);
+}
+
+TEST(SameFile, SeesThroughLinksAndDots) {
+  const ScratchDirectory dir;
+  fs::create_symlink(dir.write("a", ""), dir / "link");
+  EXPECT_TRUE(same_file(dir / "a", dir / "link"));
+  EXPECT_TRUE(same_file(dir / "missing", dir / "./missing"));
+  EXPECT_FALSE(same_file(dir / "a", dir.write("b", "")));
+  EXPECT_FALSE(same_file(dir / "a", dir / "missing"));
+}
+
+}  // namespace
+}  // namespace velkaro

@@ -1,0 +1,77 @@
+#include "src/platform/serialiser.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace velkaro {
+namespace {
+
+struct Record {
+  std::vector<std::int64_t> numbers;
+  std::optional<std::string> text;
+  std::vector<std::variant<bool, double, char>> choices;
+  std::pair<int, std::size_t> pair;
+  bool operator==(const Record&) const = default;
+};
+
+using Limits = std::numeric_limits<std::int64_t>;
+const Record sample = {{0, -1, 127, 128, Limits::min(), Limits::max()},
+                       std::string("a\0\xff", 3),
+                       {true, -2.5, '\x80'},
+                       {-7, std::numeric_limits<std::size_t>::max()}};
+constexpr std::uint32_t format = 3;
+
+std::string payload_of(const auto& value) {
+  Writer out;
+  out.put(value);
+  return std::string(out.payload());
+}
+
+template <class T>
+T read(std::string_view payload) {
+  Reader in(payload);
+  T value = in.get<T>();
+  in.expect_end();
+  return value;
+}
+
+TEST(Serialiser, FramesFollowOneAnother) {
+  Writer out;
+  out.put(sample);
+  const std::string file = std::move(out).frame(format) + frame(format, "second");
+  std::string_view rest = file;
+  EXPECT_EQ(read<Record>(unframe(format, rest)), sample);
+  EXPECT_EQ(unframe(format, rest), "second");
+  EXPECT_EQ(rest, "");
+}
+
+TEST(Serialiser, AFrameShowsEveryCutAndEveryFlippedBit) {
+  const std::string whole = frame(format, payload_of(sample));
+  const auto open = [](std::string_view bytes) { unframe(format, bytes); };
+  for (std::size_t at = 0; at < whole.size(); ++at) {
+    EXPECT_THROW(open(whole.substr(0, at)), FormatError) << at;
+    for (int bit = 0; bit < 8; ++bit) {
+      std::string damaged = whole;
+      damaged[at] = static_cast<char>(damaged[at] ^ (1 << bit));
+      EXPECT_THROW(open(damaged), FormatError) << at;
+    }
+  }
+}
+
+TEST(Serialiser, RefusesImpossibleValues) {
+  const std::string whole = payload_of(sample);
+  for (std::size_t size = 0; size < whole.size(); ++size) {
+    EXPECT_THROW(read<Record>(whole.substr(0, size)), FormatError) << size;
+  }
+  EXPECT_THROW(read<Record>(whole + "x"), FormatError);
+  EXPECT_THROW(read<std::vector<int>>(payload_of(std::size_t{1} << 60)), FormatError);
+  EXPECT_THROW(read<int>(payload_of(Limits::max())), FormatError);
+  EXPECT_THROW(read<bool>(payload_of(2U)), FormatError);
+  EXPECT_THROW((read<std::variant<int, bool>>(payload_of(std::pair(2U, 0)))), FormatError);
+  EXPECT_THROW(read<double>(payload_of(std::numeric_limits<double>::quiet_NaN())), FormatError);
+  EXPECT_THROW(read<std::size_t>(std::string(20, '\xff')), FormatError);
+}
+
+}  // namespace
+}  // namespace velkaro
