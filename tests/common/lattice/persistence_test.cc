@@ -1,0 +1,71 @@
+#include "common/lattice/persistence.h"
+
+#include "common/lattice/prop.h"
+#include "common/lattice/rules.h"
+#include "tests/common/lattice/lattice_fixture.h"
+
+namespace velkaro::Node {
+namespace {
+
+class Persistence : public LatticeFixture {
+ protected:
+  Persistence() {
+    place_diamond();
+    add("F, n = 7");
+    const ObjectId removed = add("E");
+    add("*");
+    remove_obj(lattice, removed);
+    free(lattice, id("B"));
+    add_rule(lattice, Prop::And(leaf("C"), Prop::Not(leaf("E"))), update::Remove{Oid::none},
+             std::nullopt);
+    Writer out;
+    save(lattice, out);
+    saved = out.payload();
+  }
+
+  static State load_from(std::string_view bytes) {
+    Reader in(bytes);
+    return load(Gneb::feat(), in);
+  }
+
+  std::string saved;
+};
+
+TEST_F(Persistence, TheAllocatorAndTheAxiomsComeAlongOnlyWhenInstalled) {
+  init(Gneb::feat()).install();
+  State state = load_from(saved);
+  EXPECT_EQ(Oid::counter(), 0);
+  EXPECT_FALSE(Gneb::feat().entails(feature("F"), feature("A")));
+
+  const auto loaded = std::move(state).install();
+  EXPECT_EQ(Oid::alloc(), 2);
+  EXPECT_EQ(of_formula(*loaded, feature("F")), id("F"));
+  const NodeId placed_again = of_formula(*loaded, feature("B"));
+  EXPECT_EQ(placed_again, max_id(lattice));
+  EXPECT_EQ((*loaded)[placed_again].ext, Ext{1});
+}
+
+// The checksum of a file only guards against accidents.
+TEST_F(Persistence, DamageIsRefusedOrLeavesALatticeThatCanBeUsed) {
+  for (std::size_t at = 0; at < saved.size(); ++at) {
+    SCOPED_TRACE(at);
+    EXPECT_THROW(load_from(saved.substr(0, at)), FormatError);
+    for (const int change : {1, -1, 2, 0x80}) {
+      std::string damaged = saved;
+      damaged[at] = static_cast<char>(damaged[at] + change);
+      try {
+        const auto loaded = load_from(damaged).install();
+        add_obj(*loaded, Oid::alloc(), descr("B, n = 8"));
+        Node::axiom(*loaded, feature("D"), feature("E"));
+        for (const ObjectId o : loaded->top().ext.elements()) remove_obj(*loaded, o);
+        Writer out;
+        save(*loaded, out);
+      } catch (const FormatError&) {
+        continue;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velkaro::Node

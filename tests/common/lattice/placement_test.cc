@@ -1,0 +1,93 @@
+#include "common/lattice/placement.h"
+
+#include "common/lattice/prop.h"
+#include "tests/common/lattice/lattice_fixture.h"
+
+namespace velkaro::Node {
+namespace {
+
+using Placement = LatticeFixture;
+
+TEST_F(Placement, AKnownFeatureIsOnlyLookedUp) {
+  EXPECT_EQ(id("?"), top_node);
+  EXPECT_EQ(id("n > 1"), 2);
+  const auto tests_made = lattice.entails_count;
+  EXPECT_FALSE(alloc(lattice, feature("n in 1 ..")).is_new);
+  EXPECT_EQ(lattice.entails_count, tests_made);
+}
+
+TEST_F(Placement, AnEquivalentFeatureTakesTheNodeOver) {
+  const NodeId first = id(R"(t contains "abc")");
+  EXPECT_EQ(id(R"(t contains "ABC")"), first);
+  EXPECT_EQ(id(R"(t contains "abc")"), first);
+  EXPECT_EQ(text_of(lattice[first].f), R"(t contains "ABC")");
+
+  free(lattice, first);
+  EXPECT_NE(id(R"(t contains "abc")"), first);
+}
+
+TEST_F(Placement, AValueHoldsOnlyTheObjectsThatCarryIt) {
+  const ObjectId o = add(R"(file is "a")");
+  EXPECT_EQ(node(R"(file is "A")").ext, Ext());
+  EXPECT_EQ(node(R"(file contains {"A"})").ext, Ext{o});
+}
+
+TEST_F(Placement, AFreedNodeKeepsThoseOfItsObjectsThatStillExist) {
+  const ObjectId kept = add("n = 1");
+  const ObjectId removed = add("n = 2");
+  const Prop query = leaf("n < 5");
+  free(lattice, id("n < 5"));
+  remove_obj(lattice, removed);
+  EXPECT_EQ(prop_extent(lattice, query), Ext{kept});
+}
+
+// The work for one more title must not grow with the number of titles.
+TEST_F(Placement, TestsOnlyAFewCandidates) {
+  const auto word = [](int n) { return "w" + std::to_string(100'000 + n); };
+  for (int n = 0; n < 2000; ++n) add("title is \"" + word(n) + "\"");
+  lattice.entails_count = 0;
+  add("title is \"" + word(7) + " " + word(5000) + "\"");
+  EXPECT_LT(lattice.entails_count, 40);
+}
+
+using Axioms = LatticeFixture;
+
+TEST_F(Axioms, AnOldSuperNodeKeepsWhatItHoldsByAnotherWay) {
+  place_diamond();
+  const ObjectId leaves = add("D");
+  const ObjectId holds_b_itself = add("D, B");
+  axiom("G", "D");
+  axiom("G", "H");
+  axiom("H", "B");
+  const ObjectId has_its_own_condition = add("G");
+
+  axiom("D", "?");
+
+  EXPECT_EQ(names(node("D").sup), "?");
+  EXPECT_EQ(node("D").ext, Ext({leaves, holds_b_itself, has_its_own_condition}));
+  EXPECT_EQ(node("B").ext, Ext({holds_b_itself, has_its_own_condition}));
+  EXPECT_EQ(node("A").ext, node("B").ext);
+  EXPECT_EQ(node("C").ext, Ext());
+}
+
+TEST_F(Axioms, ADescendantGetsBackALinkThatHadBecomeIndirect) {
+  for (const char* term : {"A", "B", "C"}) id(term);
+  axiom("C", "A");
+  axiom("C", "B");
+  axiom("B", "A");
+  EXPECT_EQ(names(node("C").sup), "B");
+  axiom("B", "?");
+  EXPECT_EQ(names(node("C").sup), "B, A");
+}
+
+TEST_F(Axioms, UpdatePlacesOneNodeAnew) {
+  const ObjectId o = add("B");
+  id("A");
+  Gneb::feat().axiom(feature("B"), feature("A"));
+  Node::update(lattice, id("B"));
+  EXPECT_EQ(names(node("B").sup), "A");
+  EXPECT_EQ(node("A").ext, Ext{o});
+}
+
+}  // namespace
+}  // namespace velkaro::Node
