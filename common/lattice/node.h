@@ -33,7 +33,7 @@ struct LatticeNode {
   NodeSet sup;  // the next more general nodes
   NodeSet sub;  // the next more specific ones
 
-  // The lattice's epoch when the features that f implies were last known to have their nodes.
+  // The lattice's epoch when all the features that it implies were last found in the table.
   std::uint32_t expanded_in = 0;
   bool is_value = false;
   bool linked = false;  // false once it has been freed

@@ -9,22 +9,25 @@
 namespace velkaro::Node {
 namespace {
 
-// Those of Log::features_descr that have no node yet. Placing the others would change nothing, and
-// they are by far the most.
-LSet<std::pair<bool, Feature>> missing_features(const Lattice& lattice, const Descr& d) {
+// Those of Log::features_descr that no node is filed under. Placing the others would change
+// nothing, and they are by far the most.
+LSet<std::pair<bool, Feature>> missing_features(Lattice& lattice, const Descr& d) {
   Logic::Flagged<Feature> missing;
   for (const Feature& x : d) {
     const auto id = find(lattice, x);
-    if (id && lattice[*id].expanded_in == lattice.epoch && lattice[*id].f == x) continue;
+    if (id && lattice[*id].expanded_in == lattice.epoch) continue;
+    const std::size_t missing_before = missing.size();
     for (auto& implied : lattice.feat.features(x)) {
-      if (!find(lattice, implied.second)) missing.push_back(std::move(implied));
+      // The top node is there without being filed.
+      if (find(lattice, implied.second) || implied.second == lattice.top().f) continue;
+      missing.push_back(std::move(implied));
     }
+    if (id && missing.size() == missing_before) lattice[*id].expanded_in = lattice.epoch;
   }
   return LSet<std::pair<bool, Feature>>::of_list(std::move(missing));
 }
 
 NodeList place_description(Lattice& lattice, const Descr& d) {
-  const std::uint32_t epoch = lattice.epoch;
   for (const auto& [shown, f] : missing_features(lattice, d)) {
     const Placed placed = alloc(lattice, f);
     if (placed.is_new && shown) add_features(lattice, placed.id);
@@ -32,10 +35,7 @@ NodeList place_description(Lattice& lattice, const Descr& d) {
   NodeList nodes;
   nodes.reserve(d.size());
   for (const Feature& x : d) nodes.push_back(of_formula(lattice, x));
-  for (const NodeId id : nodes) {
-    add_features(lattice, id);
-    lattice[id].expanded_in = epoch;
-  }
+  for (const NodeId id : nodes) add_features(lattice, id);
   return nodes;
 }
 

@@ -73,13 +73,6 @@ void connect_feat(Lattice& lattice, LatticeNode& x) {
   lattice.feat_table.emplace(x.f, x.id);
 }
 
-// The node stays filed under its first feature only.
-void relabel(Lattice& lattice, LatticeNode& n, const Feature& f) {
-  if (n.f == f) return;
-  n.f = f;
-  ++lattice.epoch;
-}
-
 Placed alloc_opt(Lattice& lattice, const Feature& f) {
   if (const auto known = find(lattice, f)) return {*known, false};
 
@@ -87,7 +80,7 @@ Placed alloc_opt(Lattice& lattice, const Feature& f) {
   x.sup = prof<"Node.alloc.sup">([&] { return find_sups(lattice, f); });
   if (x.sup.cardinal() == 1) {
     if (LatticeNode& only = lattice[*x.sup.begin()]; entails(lattice, only.f, f)) {
-      relabel(lattice, only, f);
+      only.f = f;  // it stays filed under its first feature only
       return {only.id, false};
     }
   }

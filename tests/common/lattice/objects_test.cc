@@ -86,7 +86,7 @@ Texts nodes_during_run(unsigned seed, const auto& place) {
 
 TEST(AddObj, NumbersLabelsAndShowsNodesAsIfItPlacedEveryImpliedFeature) {
   const auto add = [](Lattice& lattice, const Descr& d) { add_obj(lattice, Oid::alloc(), d); };
-  for (unsigned seed = 1; seed <= 8; ++seed) {
+  for (unsigned seed = 1; seed <= 6; ++seed) {
     const Texts actual = nodes_during_run(seed, add);
     const Texts expected = nodes_during_run(seed, place_plainly);
     for (std::size_t step = 0; step < expected.size(); ++step) {

@@ -48,6 +48,9 @@ TEST_F(Placement, TestsOnlyAFewCandidates) {
   lattice.entails_count = 0;
   add("title is \"" + word(7) + " " + word(5000) + "\"");
   EXPECT_LT(lattice.entails_count, 40);
+  lattice.entails_count = 0;
+  add("title is \"" + word(7) + "\"");
+  EXPECT_EQ(lattice.entails_count, 0);
 }
 
 using Axioms = LatticeFixture;
