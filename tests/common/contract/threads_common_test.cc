@@ -1,12 +1,13 @@
 #include "common/contract/threads_common.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 
 #include "src/platform/error.h"
+#include "src/platform/files.h"
 
 namespace velkaro::Threads_common {
 namespace {
@@ -35,25 +36,25 @@ TEST(Lock, IsReleasedByAnError) {
   std::jthread([] { const Lock lock; }).join();
 }
 
+bool is_asleep(pid_t thread) {
+  const std::string status = read_file("/proc/self/task/" + std::to_string(thread) + "/status");
+  return status.find("(sleeping)") != std::string::npos;
+}
+
 TEST(Lock, GoesToAWaitingThreadBeforeItsLastHolder) {
-  int overtaken = 0;
-  constexpr int rounds = 20;
-  for (int round = 0; round < rounds; ++round) {
-    std::atomic<bool> asking = false;
+  for (int round = 0; round < 20; ++round) {
+    std::atomic<pid_t> asking = 0;
     bool served = false;
     std::jthread waiter;
     mutex([&] {
       waiter = std::jthread([&] {
-        asking = true;
+        asking = gettid();
         mutex([&] { served = true; });
       });
-      while (!asking) std::this_thread::yield();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      while (asking == 0 || !is_asleep(asking)) std::this_thread::yield();
     });
-    if (!mutex([&] { return served; })) ++overtaken;
+    ASSERT_TRUE(mutex([&] { return served; }));
   }
-  // Nothing shows that a thread has joined the queue, so a few may have been too slow to.
-  EXPECT_LT(overtaken, rounds / 2);
 }
 
 TEST(Condition, LetsGoOfANestedLockWhileItWaits) {
