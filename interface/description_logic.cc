@@ -46,17 +46,8 @@ using Urls = Attribute<url_names, Sentence::Make<url>>;
 using Others = Attribute<any_name, Sum::Make<Sentence::Make<text>, Intervals<Intpow>>>;
 
 // A feature belongs to the first logic that reads its attribute. For a term, that is Dates.
-// clang-format off
 using Description =
-    Opt::Make<question_mark,
-              Sum::Make<Dates,
-              Sum::Make<Times,
-              Sum::Make<Authors,
-              Sum::Make<Keywords,
-              Sum::Make<Events,
-              Sum::Make<Urls,
-                        Others>>>>>>>;
-// clang-format on
+    Opt::Make<question_mark, Sum::Make<Dates, Times, Authors, Keywords, Events, Urls, Others>>;
 
 }  // namespace
 

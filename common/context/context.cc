@@ -3,6 +3,7 @@
 #include "common/context/binary_file.h"
 #include "common/context/do_update.h"
 #include "common/lattice/placement.h"
+#include "src/platform/memory.h"
 #include "src/support/profile.h"
 
 namespace velkaro {
@@ -13,6 +14,7 @@ Context::Context(const Feat& feat, KindPtr<Source> sources, KindPtr<Well> wells)
     : source_kind_(std::move(sources)),
       well_kind_(std::move(wells)),
       components_{feat, *source_kind_, *well_kind_} {
+  tune_allocator();
   init();
   update_thread_ = std::thread(&Context::apply_updates, this);
 }

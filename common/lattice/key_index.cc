@@ -3,13 +3,22 @@
 #include <algorithm>
 
 namespace velkaro {
+namespace {
+
+std::size_t shared_length(std::string_view a, std::string_view b) {
+  return std::ranges::mismatch(a, b).in1 - a.begin();
+}
+
+}  // namespace
 
 void KeyIndex::find_needing(std::string_view offered, NodeList& found) const {
   for (Index branch = root;;) {
     collect(branches_[branch].needing, found);
     branch = child_for(branch, offered);
-    if (branch == root || !offered.starts_with(label(branch))) return;
-    offered.remove_prefix(label(branch).size());
+    if (branch == root) return;
+    const std::size_t shared = shared_length(branches_[branch].label, offered);
+    if (shared < branches_[branch].label.size()) return;
+    offered.remove_prefix(shared);
   }
 }
 
@@ -17,8 +26,9 @@ void KeyIndex::find_offering(std::string_view needed, NodeList& found) const {
   Index start = root;
   while (!needed.empty()) {
     start = child_for(start, needed);
-    const std::size_t shared = std::min(needed.size(), label(start).size());
-    if (start == root || !label(start).starts_with(needed.substr(0, shared))) return;
+    if (start == root) return;
+    const std::size_t shared = shared_length(branches_[start].label, needed);
+    if (shared < branches_[start].label.size() && shared < needed.size()) return;
     needed.remove_prefix(shared);
   }
   for (std::vector<Index> waiting = {start}; !waiting.empty();) {
@@ -27,10 +37,6 @@ void KeyIndex::find_offering(std::string_view needed, NodeList& found) const {
     collect(branch.offering, found);
     for (const auto& [first_byte, child] : branch.children) waiting.push_back(child);
   }
-}
-
-std::string_view KeyIndex::label(Index branch) const {
-  return {labels_.data() + branches_[branch].label_start, branches_[branch].label_size};
 }
 
 KeyIndex::Index KeyIndex::child_for(Index parent, std::string_view key) const {
@@ -45,14 +51,9 @@ KeyIndex::Index KeyIndex::insert(std::string_view key) {
   Index branch = root;
   while (!key.empty()) {
     const Index child = child_for(branch, key);
-    if (child == root) {
-      const auto start = static_cast<Index>(labels_.size());
-      labels_ += key;
-      return add_child(branch, {start, static_cast<Index>(key.size())});
-    }
-    const std::string_view text = label(child);
-    const auto shared = static_cast<Index>(std::ranges::mismatch(text, key).in1 - text.begin());
-    if (shared < text.size()) split(child, shared);
+    if (child == root) return add_child(branch, {std::string(key)});
+    const std::size_t shared = shared_length(branches_[child].label, key);
+    if (shared < branches_[child].label.size()) split(child, shared);
     key.remove_prefix(shared);
     branch = child;
   }
@@ -61,16 +62,15 @@ KeyIndex::Index KeyIndex::insert(std::string_view key) {
 
 KeyIndex::Index KeyIndex::add_child(Index parent, Branch child) {
   const auto index = static_cast<Index>(branches_.size());
-  branches_[parent].children.emplace_back(labels_[child.label_start], index);
+  branches_[parent].children.emplace_back(child.label.front(), index);
   branches_.push_back(std::move(child));
   return index;
 }
 
 // The branch keeps the start of its label, and hands all else down to a new child.
-void KeyIndex::split(Index branch, Index at) {
-  Branch tail = std::exchange(branches_[branch], {branches_[branch].label_start, at});
-  tail.label_start += at;
-  tail.label_size -= at;
+void KeyIndex::split(Index branch, std::size_t at) {
+  Branch tail = std::exchange(branches_[branch], {branches_[branch].label.substr(0, at)});
+  tail.label.erase(0, at);
   add_child(branch, std::move(tail));
 }
 

@@ -30,9 +30,9 @@ class KeyIndex {
   static constexpr Index root = 0;
   static constexpr Index end_of_list = 0;
 
-  struct Branch {
-    Index label_start = 0;  // in labels_
-    Index label_size = 0;
+  // One cache line, which holds a short label too.
+  struct alignas(64) Branch {
+    std::string label;
     Index needing = end_of_list;  // in postings_
     Index offering = end_of_list;
     std::vector<std::pair<char, Index>> children{};  // by the first byte of their labels
@@ -42,19 +42,17 @@ class KeyIndex {
     Index next;
   };
 
-  std::string_view label(Index branch) const;
   // The child whose label starts as the key does, or root if there is none.
   Index child_for(Index parent, std::string_view key) const;
   Index insert(std::string_view key);
   Index add_child(Index parent, Branch child);
-  void split(Index branch, Index at);
+  void split(Index branch, std::size_t at);
 
   void post(Index& list, NodeId node);
   void collect(Index list, NodeList& found) const;
 
   std::vector<Branch> branches_ = {Branch{}};
   std::vector<Posting> postings_ = {Posting{}};
-  std::string labels_;
 };
 
 }  // namespace velkaro

@@ -21,16 +21,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/lattice/feature_table.h"
 #include "common/lattice/key_index.h"
 #include "common/lattice/marks.h"
 #include "common/lattice/node.h"
 #include "src/support/weak_registry.h"
 
 namespace velkaro {
-
-struct FeatureHash {
-  std::size_t operator()(const Feature& f) const { return f.hash(); }
-};
 
 struct Lattice {
   // The top node alone, not yet indexed: Node::init is the way to an empty lattice.
@@ -54,7 +51,7 @@ struct Lattice {
   const std::uint32_t serial;  // no other lattice of this process has it
 
   std::deque<LatticeNode> nodes;  // by identifier, freed ones too; a node never moves
-  std::unordered_map<Feature, NodeId, FeatureHash> feat_table;
+  FeatureTable feat_table;
   KeyIndex index;
   std::unordered_map<ObjectId, NodeList> obj_nodes;  // in the order of the description
 

@@ -14,12 +14,12 @@ namespace {
 LSet<std::pair<bool, Feature>> missing_features(Lattice& lattice, const Descr& d) {
   Logic::Flagged<Feature> missing;
   for (const Feature& x : d) {
-    const auto id = find(lattice, x);
+    const auto id = lattice.feat_table.find(x);
     if (id && lattice[*id].expanded_in == lattice.epoch) continue;
     const std::size_t missing_before = missing.size();
     for (auto& implied : lattice.feat.features(x)) {
       // The top node is there without being filed.
-      if (find(lattice, implied.second) || implied.second == lattice.top().f) continue;
+      if (lattice.feat_table.find(implied.second) || implied.second == lattice.top().f) continue;
       missing.push_back(std::move(implied));
     }
     if (id && missing.size() == missing_before) lattice[*id].expanded_in = lattice.epoch;
@@ -39,13 +39,13 @@ NodeList place_description(Lattice& lattice, const Descr& d) {
   return nodes;
 }
 
+void count_occurrences(Lattice& lattice, const NodeList& nodes, int change) {
+  for (const NodeId id : nodes) lattice[id].obj += change;
+}
+
 // The nodes whose extents hold an object with this description.
 NodeList holders(const Lattice& lattice, const NodeList& nodes) {
   return nodes.empty() ? NodeList{top_node} : reachable(lattice, nodes, sup);
-}
-
-void count_occurrences(Lattice& lattice, const NodeList& nodes, int change) {
-  for (const NodeId id : nodes) lattice[id].obj += change;
 }
 
 void connect_obj(Lattice& lattice, ObjectId o, NodeList nodes) {
@@ -60,19 +60,21 @@ void disconnect_obj(Lattice& lattice, ObjectId o, const NodeList& nodes) {
   lattice.obj_nodes.erase(o);
 }
 
+NodeList only_in(NodeList nodes, const NodeList& others) {
+  const auto in_others = NodeSet::of_list(others);
+  std::erase_if(nodes, [&](NodeId id) { return in_others.mem(id); });
+  return nodes;
+}
+
 // Touches only the extents that change: a tag leaves dozens of large ones as they are.
 void reconnect_obj(Lattice& lattice, ObjectId o, NodeList nodes) {
   NodeList& current = lattice.obj_nodes.at(o);
-  const NodeList before = holders(lattice, current);
-  const NodeList after = holders(lattice, nodes);
-  Marks change = lattice.marks();
-  for (const NodeId id : before) --change[id];
-  for (const NodeId id : after) {
-    if (++change[id] > 0) lattice[id].ext.add(o);
+  if (const NodeList lost = only_in(current, nodes); !lost.empty()) {
+    for (const NodeId id : only_in(holders(lattice, lost), holders(lattice, nodes))) {
+      lattice[id].ext.remove(o);
+    }
   }
-  for (const NodeId id : before) {
-    if (change[id] < 0) lattice[id].ext.remove(o);
-  }
+  for (const NodeId id : holders(lattice, only_in(nodes, current))) lattice[id].ext.add(o);
   count_occurrences(lattice, current, -1);
   count_occurrences(lattice, nodes, +1);
   current = std::move(nodes);

@@ -64,7 +64,7 @@ void restore_feat_table(Lattice& lattice) {
   lattice.feat_table.reserve(lattice.nodes.size());
   for (const LatticeNode& n : lattice.nodes) {
     if (!n.linked) continue;
-    Reader::check(lattice.feat_table.emplace(n.f, n.id).second, "a feature has two nodes");
+    Reader::check(lattice.feat_table.insert(n.f, n.id), "a feature has two nodes");
   }
 }
 

@@ -34,10 +34,19 @@ NodeSet find_sups(Lattice& lattice, const Feature& f) {
   return NodeSet::of_list(std::move(above));
 }
 
-NodeSet find_subs(Lattice& lattice, const Feature& f, const NodeSet& sups) {
+NodeList sub_candidates(const Lattice& lattice, const Feature& f, const NodeSet& sups) {
+  const std::string need = lattice.feat.need(f);
+  // If the key says no more than a super-node's does, the links are the shorter way.
+  for (const NodeId s : sups) {
+    if (lattice.feat.need(lattice[s].f) == need) return reachable(lattice, lattice[s].sub, sub);
+  }
   NodeList candidates;
-  lattice.index.find_offering(lattice.feat.need(f), candidates);
-  NodeList below = passing(lattice, std::move(candidates), [&](const LatticeNode& n) {
+  lattice.index.find_offering(need, candidates);
+  return candidates;
+}
+
+NodeSet find_subs(Lattice& lattice, const Feature& f, const NodeSet& sups) {
+  NodeList below = passing(lattice, sub_candidates(lattice, f, sups), [&](const LatticeNode& n) {
     return entails(lattice, n.f, f) && !sups.mem(n.id);
   });
 
@@ -70,11 +79,11 @@ void link(Lattice& lattice, LatticeNode& x) {
 void connect_feat(Lattice& lattice, LatticeNode& x) {
   link(lattice, x);
   prof<"Node.connect.views">([&] { extend_views(lattice, x.id); });
-  lattice.feat_table.emplace(x.f, x.id);
+  lattice.feat_table.insert(x.f, x.id);
 }
 
 Placed alloc_opt(Lattice& lattice, const Feature& f) {
-  if (const auto known = find(lattice, f)) return {*known, false};
+  if (const auto known = lattice.feat_table.find(f)) return {*known, false};
 
   LatticeNode x(max_id(lattice), f);
   x.sup = prof<"Node.alloc.sup">([&] { return find_sups(lattice, f); });
@@ -115,9 +124,7 @@ void disconnect_feat(Lattice& lattice, const LatticeNode& n) {
       lattice.term_nodes[term].remove(n.id);
     }
   });
-  if (lattice.feat_table.erase(n.f) == 0) {
-    std::erase_if(lattice.feat_table, [&](const auto& entry) { return entry.second == n.id; });
-  }
+  lattice.feat_table.erase(n);
   ++lattice.epoch;
 }
 
@@ -132,11 +139,6 @@ void free(Lattice& lattice, NodeId id) {
   const bool watched = std::ranges::any_of(
       lattice.rules, [&](const auto& rule) { return mentions(rule->query, lattice.ref(id)); });
   if (n.linked && n.obj == 0 && id != top_node && !watched) disconnect_feat(lattice, n);
-}
-
-std::optional<NodeId> find(const Lattice& lattice, const Feature& f) {
-  const auto entry = lattice.feat_table.find(f);
-  return entry == lattice.feat_table.end() ? std::nullopt : std::optional(entry->second);
 }
 
 void unlink(Lattice& lattice, NodeId id) {

@@ -5,8 +5,6 @@
 // that can be above or below a feature, and only those are tested.
 #pragma once
 
-#include <optional>
-
 #include "common/lattice/lattice.h"
 
 namespace velkaro::Node {
@@ -26,9 +24,6 @@ inline NodeId of_formula(Lattice& lattice, const Feature& f) { return alloc(latt
 void free(Lattice& lattice, NodeId id);
 
 // For the other operations of the lattice.
-
-// The node that is filed under exactly this feature.
-std::optional<NodeId> find(const Lattice& lattice, const Feature& f);
 
 // Cuts the links of a node, and makes those that entailment calls for. Extents are left as they
 // are.

@@ -1,7 +1,10 @@
-// The disjoint union of two logics. Formulas of different sides have nothing to do with each other,
-// and a text that both logics could read belongs to the left one.
+// The disjoint union of logics. Formulas of different sides have nothing to do with each other, and
+// a text that several logics could read belongs to the first of them.
+//
+// Make<A, B, C> is the same logic as Make<A, Make<B, C>>, without the cost of the nesting.
 #pragma once
 
+#include <tuple>
 #include <variant>
 
 #include "src/logic/logic.h"
@@ -9,20 +12,19 @@
 
 namespace velkaro::Sum {
 
-template <Logic::T A, Logic::T B>
-using Either = std::variant<typename A::Formula, typename B::Formula>;
+template <Logic::T... Logics>
+using OneOf = std::variant<typename Logics::Formula...>;
 
-template <Logic::T A, Logic::T B>
-struct Make : Logic::ByEntailment<Make<A, B>, Either<A, B>> {
-  using Formula = Either<A, B>;
+template <Logic::T... Logics>
+struct Make : Logic::ByEntailment<Make<Logics...>, OneOf<Logics...>> {
+  using Formula = OneOf<Logics...>;
 
   static bool isvalue(const Formula& x) {
     return on_side(x, [&]<class S>(S) { return S::isvalue(S::of(x)); });
   }
 
   static std::optional<Formula> bot() {
-    if (auto left = Logic::wrap(A::bot(), Left::make)) return left;
-    return Logic::wrap(B::bot(), Right::make);
+    return first_answer([]<class S>(S) { return S::bot(); });
   }
 
   static bool entails(const Formula& x, const Formula& y) {
@@ -58,15 +60,15 @@ struct Make : Logic::ByEntailment<Make<A, B>, Either<A, B>> {
       for (const Formula& k : known) {
         if (k.index() == x.index()) known_here.push_back(S::of(k));
       }
-      for (auto& f : S::gen(S::of(x), S::of(y), known_here))
+      for (auto& f : S::gen(S::of(x), S::of(y), known_here)) {
         result.push_back(S::make(std::move(f)));
+      }
     });
     return result;
   }
 
   static std::optional<Formula> parse(TokenStream& stream) {
-    if (auto left = A::parse(stream)) return Left::make(std::move(*left));
-    return Logic::wrap(B::parse(stream), Right::make);
+    return first_answer([&]<class S>(S) { return S::parse(stream); });
   }
 
   static Tokens print(const Formula& x) {
@@ -91,19 +93,32 @@ struct Make : Logic::ByEntailment<Make<A, B>, Either<A, B>> {
 
  private:
   // The logic of one side, with the way into and out of the sum.
-  template <std::size_t index, class L>
+  template <std::size_t index, class L = std::tuple_element_t<index, std::tuple<Logics...>>>
   struct Side : L {
-    static const typename L::Formula& of(const Either<A, B>& x) { return std::get<index>(x); }
+    static const typename L::Formula& of(const OneOf<Logics...>& x) { return std::get<index>(x); }
     static constexpr auto make = [](typename L::Formula&& f) {
-      return Either<A, B>(std::in_place_index<index>, std::move(f));
+      return OneOf<Logics...>(std::in_place_index<index>, std::move(f));
     };
   };
-  using Left = Side<0, A>;
-  using Right = Side<1, B>;
 
   // Calls the operation with the side that x is on.
+  template <std::size_t index = 0>
   static auto on_side(const Formula& x, const auto& operation) {
-    return x.index() == 0 ? operation(Left{}) : operation(Right{});
+    if constexpr (index + 1 < sizeof...(Logics)) {
+      if (x.index() != index) return on_side<index + 1>(x, operation);
+    }
+    return operation(Side<index>{});
+  }
+
+  // Asks the sides in turn, until one answers with a formula.
+  template <std::size_t index = 0>
+  static std::optional<Formula> first_answer(const auto& ask) {
+    if constexpr (index == sizeof...(Logics)) {
+      return std::nullopt;
+    } else {
+      if (auto f = ask(Side<index>{})) return Side<index>::make(std::move(*f));
+      return first_answer<index + 1>(ask);
+    }
   }
 };
 

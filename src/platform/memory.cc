@@ -1,0 +1,22 @@
+#include "src/platform/memory.h"
+
+#include <malloc.h>
+
+namespace velkaro {
+
+void tune_allocator() {
+#ifdef __GLIBC__
+  // With an arena of its own, the update thread could not reuse the memory of the updates that it
+  // has applied, and would get its own from the system a page at a time.
+  mallopt(M_ARENA_MAX, 1);
+  mallopt(M_TOP_PAD, 4 << 20);
+  // Fast bins put off merging freed blocks. After an import, the first query would pay for all of
+  // it.
+  mallopt(M_MXFAST, 0);
+  // Setting any of these stops the thresholds from adapting, so they start where they would end up.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
+}
+
+}  // namespace velkaro

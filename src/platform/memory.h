@@ -1,0 +1,9 @@
+#pragma once
+
+namespace velkaro {
+
+// Sets the allocator up for a large heap that two threads take turns on. To be called before the
+// second one starts.
+void tune_allocator();
+
+}  // namespace velkaro
