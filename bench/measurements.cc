@@ -65,6 +65,7 @@ Figures measure_session(const std::string& path) {
   const double peak = peak_mb();
   context.init();
   figures.add("load_s", seconds([&] { context.load(directory / "context"); }));
+  figures.add("index_s", seconds([&] { context.query("title contains {\"unheard-of\""); }));
   figures.add("peak_mb", peak);
   figures.add("increments", static_cast<double>(increments));
   return figures;

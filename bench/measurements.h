@@ -8,7 +8,9 @@
 namespace velkaro::bench {
 
 // objects, import_s, refine_ms, expand_ms, typed_ms, save_s, load_s and peak_mb, which is the peak
-// of importing, navigating and saving. Also increments, the number that the expansion lists.
+// of importing, navigating and saving. Also increments, the number that the expansion lists, and
+// index_s, the wait for a new feature right after the load, while the index is still being filled
+// in.
 Figures measure_session(const std::string& path);
 
 // import_s alone.

@@ -77,6 +77,8 @@ void print_table(int size) {
   absolute("first use of a typed piece of a title", session["typed_ms"], " ms", 200);
   relative("save both files", session["save_s"], " s", "the import", import_s, 0.25);
   relative("load", session["load_s"], " s", "the import", import_s, 0.25);
+  std::cout << "| indexing after a load, in the background | " << number(session["index_s"])
+            << " s | | |\n";
   absolute("peak memory of import and save", session["peak_mb"], " MB", 1000);
   relative("import with 10 rules and a well", with_rules["import_s"], " s", "without", import_s,
            1.3);

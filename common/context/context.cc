@@ -24,10 +24,19 @@ Context::~Context() {
   update_thread_.join();
 }
 
-// The lock is let go after every update, and being fair it then goes to whoever has been waiting.
+// The lock is let go after every piece of work, and being fair it then goes to whoever has been
+// waiting.
 void Context::apply_updates() {
-  const std::function apply = [this](Update update) { do_update(*workspace_, std::move(update)); };
-  while (Threads_common::mutex([&] { return pending_.apply_next(apply); })) {
+  while (true) {
+    const Lock lock;
+    if (!pending_.wait_for_update_or([this] { return !Node::is_indexed(workspace_->lattice()); })) {
+      return;
+    }
+    if (pending_.size() > 0) {
+      pending_.apply_next([this](Update update) { do_update(*workspace_, std::move(update)); });
+    } else {
+      Node::index_some(workspace_->lattice());
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include "common/context/source_registry.h"
 
 #include <filesystem>
+#include <ranges>
 #include <set>
 
 #include "common/query/query.h"
@@ -101,10 +102,8 @@ std::vector<std::string> SourceRegistry::over(const Ext& objects) const {
 
 std::vector<std::string> SourceRegistry::under(const Ext& objects) const {
   std::vector<std::string> names;
-  for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) {
-    if (Ext::of_list(objects_of(*entry->second.source)).subset(objects)) {
-      names.push_back(entry->first);
-    }
+  for (const auto& [name, entry] : std::views::reverse(entries_)) {
+    if (Ext::of_list(objects_of(*entry.source)).subset(objects)) names.push_back(name);
   }
   return names;
 }

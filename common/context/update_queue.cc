@@ -36,15 +36,17 @@ void UpdateQueue::replace_contents(Updates updates) {
   announce();
 }
 
-bool UpdateQueue::apply_next(const std::function<void(Update)>& apply) {
-  changed_.wait_until([&] { return closed_ || !pending_.empty(); });
-  if (closed_) return false;
+void UpdateQueue::apply_next(const std::function<void(Update)>& apply) {
   applying_ = true;
   apply(std::move(pending_.extract(pending_.begin()).value()));
   applying_ = false;
   size_ = pending_.size();
   if (pending_.empty()) changed_.notify();
-  return true;
+}
+
+bool UpdateQueue::wait_for_update_or(const std::function<bool()>& other_work) {
+  changed_.wait_until([&] { return closed_ || !pending_.empty() || other_work(); });
+  return !closed_;
 }
 
 void UpdateQueue::wait_until_empty() {

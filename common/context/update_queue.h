@@ -22,8 +22,12 @@ class UpdateQueue {
   void push(Updates updates);
   void replace_contents(Updates updates);
 
-  // Waits for an update, and takes it out and applies it. False once the queue is closed.
-  bool apply_next(const std::function<void(Update)>& apply);
+  // Takes the smallest update out and applies it. There must be one.
+  void apply_next(const std::function<void(Update)>& apply);
+
+  // Both end when the queue is closed, and the first then answers false. It asks about other work
+  // whenever the queue changes.
+  bool wait_for_update_or(const std::function<bool()>& other_work);
   void wait_until_empty();
   void close();
 

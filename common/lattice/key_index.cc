@@ -39,6 +39,11 @@ void KeyIndex::find_offering(std::string_view needed, NodeList& found) const {
   }
 }
 
+void KeyIndex::reserve(std::size_t nodes) {
+  branches_.reserve(3 * nodes);
+  postings_.reserve(8 * nodes);
+}
+
 KeyIndex::Index KeyIndex::child_for(Index parent, std::string_view key) const {
   if (key.empty()) return root;
   for (const auto& [first_byte, child] : branches_[parent].children) {

@@ -25,6 +25,9 @@ class KeyIndex {
   // Appends the nodes that offer something starting with the key.
   void find_offering(std::string_view needed, NodeList& found) const;
 
+  // Makes room for the usual keys of so many nodes.
+  void reserve(std::size_t nodes);
+
  private:
   using Index = std::uint32_t;
   static constexpr Index root = 0;

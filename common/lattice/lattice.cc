@@ -15,6 +15,7 @@ std::uint32_t next_serial() {
 Lattice::Lattice(const Feat& logic) : feat(logic), log(logic), serial(next_serial()) {
   nodes.emplace_back(virtual_node, feat.top());
   nodes.emplace_back(top_node, feat.top()).linked = true;
+  index.add_need("", top_node);
 
   // Nothing is above the top, so features are shown only by being added to this view.
   features_view = std::make_shared<ComputedView>(

@@ -30,7 +30,7 @@
 namespace velkaro {
 
 struct Lattice {
-  // The top node alone, not yet indexed: Node::init is the way to an empty lattice.
+  // A lattice of the top node alone. The logic outlives it.
   explicit Lattice(const Feat& logic);
   Lattice(const Lattice&) = delete;
   Lattice& operator=(const Lattice&) = delete;
@@ -52,8 +52,11 @@ struct Lattice {
 
   std::deque<LatticeNode> nodes;  // by identifier, freed ones too; a node never moves
   FeatureTable feat_table;
-  KeyIndex index;
   std::unordered_map<ObjectId, NodeList> obj_nodes;  // in the order of the description
+
+  // After a load the index is empty, and is filled in later: see Node::index_some.
+  KeyIndex index;
+  NodeId unindexed_below = top_node;
 
   // The nodes that mention each term. Only axioms ask, so it is filled in when they do.
   std::map<std::string, NodeSet> term_nodes;

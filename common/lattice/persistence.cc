@@ -1,6 +1,5 @@
 #include "common/lattice/persistence.h"
 
-#include "common/lattice/placement.h"
 #include "common/lattice/traversals.h"
 
 namespace velkaro::Node {
@@ -137,10 +136,6 @@ void load_rules(Lattice& lattice, Reader& in) {
 std::unique_ptr<Lattice> State::install() && {
   Oid::load(allocator);
   Term::load(std::move(terms));
-  // Only now, because the keys that a term offers depend on the term table.
-  for (const LatticeNode& n : lattice->nodes) {
-    if (n.linked) add_to_index(lattice->index, lattice->feat, n);
-  }
   return std::move(lattice);
 }
 
@@ -166,6 +161,8 @@ State load(const Feat& feat, Reader& in) {
   load_shown_features(lattice, in);
   load_rules(lattice, in);
   restore_feat_table(lattice);
+  lattice.unindexed_below = max_id(lattice);
+  lattice.index.reserve(max_id(lattice));
   return state;
 }
 

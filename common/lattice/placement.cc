@@ -10,6 +10,11 @@ namespace {
 
 using Common::prof;
 
+void add_to_index(Lattice& lattice, const LatticeNode& n) {
+  if (!n.is_value) lattice.index.add_need(lattice.feat.need(n.f), n.id);
+  lattice.feat.offers(n.f, [&](std::string_view key) { lattice.index.add_offer(key, n.id); });
+}
+
 // The candidates that are in the lattice and pass the test, each once.
 NodeList passing(const Lattice& lattice, NodeList candidates, const auto& test) {
   Marks seen = lattice.marks();
@@ -20,6 +25,7 @@ NodeList passing(const Lattice& lattice, NodeList candidates, const auto& test) 
 }
 
 NodeSet find_sups(Lattice& lattice, const Feature& f) {
+  while (!is_indexed(lattice)) index_some(lattice);
   NodeList candidates;
   lattice.feat.offers(f,
                       [&](std::string_view key) { lattice.index.find_needing(key, candidates); });
@@ -73,7 +79,7 @@ void link(Lattice& lattice, LatticeNode& x) {
     }
   });
   x.linked = true;
-  add_to_index(lattice.index, lattice.feat, x);
+  add_to_index(lattice, x);
 }
 
 void connect_feat(Lattice& lattice, LatticeNode& x) {
@@ -141,6 +147,14 @@ void free(Lattice& lattice, NodeId id) {
   if (n.linked && n.obj == 0 && id != top_node && !watched) disconnect_feat(lattice, n);
 }
 
+void index_some(Lattice& lattice) {
+  constexpr int batch = 1000;
+  for (int i = 0; i < batch && !is_indexed(lattice); ++i) {
+    const LatticeNode& n = lattice[--lattice.unindexed_below];
+    if (n.linked) add_to_index(lattice, n);
+  }
+}
+
 void unlink(Lattice& lattice, NodeId id) {
   LatticeNode& n = lattice[id];
   for (const NodeId s : n.sup) lattice[s].sub.remove(id);
@@ -153,11 +167,6 @@ void relink(Lattice& lattice, NodeId id) {
   n.sup = find_sups(lattice, n.f);
   n.sub = n.is_value ? NodeSet() : find_subs(lattice, n.f, n.sup);
   link(lattice, n);
-}
-
-void add_to_index(KeyIndex& index, const Feat& feat, const LatticeNode& n) {
-  if (!n.is_value) index.add_need(feat.need(n.f), n.id);
-  feat.offers(n.f, [&](std::string_view key) { index.add_offer(key, n.id); });
 }
 
 Ext union_of_extents(const Lattice& lattice, const NodeSet& nodes) {

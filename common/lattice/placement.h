@@ -23,6 +23,12 @@ inline NodeId of_formula(Lattice& lattice, const Feature& f) { return alloc(latt
 // top node, or to one that an object or a rule depends on.
 void free(Lattice& lattice, NodeId id);
 
+// Indexing a loaded lattice takes as long as loading it, and browsing does not need the index. So
+// it is done in idle moments, a few milliseconds at a time; the first placement does whatever is
+// left.
+inline bool is_indexed(const Lattice& lattice) { return lattice.unindexed_below == top_node; }
+void index_some(Lattice& lattice);
+
 // For the other operations of the lattice.
 
 // Cuts the links of a node, and makes those that entailment calls for. Extents are left as they
@@ -30,7 +36,6 @@ void free(Lattice& lattice, NodeId id);
 void unlink(Lattice& lattice, NodeId id);
 void relink(Lattice& lattice, NodeId id);
 
-void add_to_index(KeyIndex& index, const Feat& feat, const LatticeNode& n);
 Ext union_of_extents(const Lattice& lattice, const NodeSet& nodes);
 
 }  // namespace velkaro::Node

@@ -1,6 +1,7 @@
 #include "common/navigation/increment_search.h"
 
 #include <map>
+#include <ranges>
 
 #include "common/lattice/traversals.h"
 
@@ -9,6 +10,32 @@ namespace {
 
 using Node::nowhere;
 using Node::Visit;
+
+// Counts the links into a node from the part of the lattice that is searched. To find out what that
+// part is takes a walk over all of it, which is put off until a node has links from elsewhere to
+// tell apart.
+class LinksIn {
+ public:
+  LinksIn(const Lattice& lattice, NodeId start) : lattice_(lattice), start_(start) {}
+
+  int operator()(NodeId id) {
+    const NodeSet& sups = lattice_[id].sup;
+    if (start_ == top_node || sups.cardinal() == 1) return static_cast<int>(sups.cardinal());
+    if (searched_.empty()) {
+      searched_.resize(Node::max_id(lattice_));
+      for (const NodeId n : Node::reachable(lattice_, NodeList{start_}, Node::sub)) {
+        searched_[n] = true;
+      }
+    }
+    return static_cast<int>(
+        std::ranges::count_if(sups, [&](NodeId s) -> bool { return searched_[s]; }));
+  }
+
+ private:
+  const Lattice& lattice_;
+  NodeId start_;
+  std::vector<bool> searched_;
+};
 
 Increment increment_of(const Lattice& lattice, Found x) {
   return {x.supp, std::move(x.ext), {lattice.ref(x.node)}, {}};
@@ -55,10 +82,10 @@ class Containers {
 
 // `larger` is by decreasing support.
 void extend_with_sups(Increment& x, const std::vector<const Increment*>& larger) {
-  for (auto y = larger.rbegin(); y != larger.rend(); ++y) {
-    const auto is_nearer = [&](const auto& sup) { return sup.first.subset((*y)->ext); };
+  for (const Increment* y : std::views::reverse(larger)) {
+    const auto is_nearer = [&](const auto& sup) { return sup.first.subset(y->ext); };
     if (std::ranges::none_of(x.sups, is_nearer)) {
-      x.sups.emplace(x.sups.begin(), (*y)->ext, (*y)->nodes.front());
+      x.sups.emplace(x.sups.begin(), y->ext, y->nodes.front());
     }
   }
 }
@@ -77,13 +104,8 @@ std::vector<Found> IncrementSearch::below(NodeId start) const {
     if (supp < objects.count() || strict) return {Found{supp, std::move(ext), n.id}, nowhere};
     return {std::nullopt, supp > supp_min ? n.sub : nowhere};
   };
-  // From the top, every link into a node is part of the search, and need not be counted.
-  Node::Count links_in;
-  if (start == top_node) {
-    links_in = [&](NodeId id) { return static_cast<int>(lattice[id].sup.cardinal()); };
-  }
   const NodeSet& first = lattice[start].sub;
-  return Node::first_topo(lattice, links_in, test, Node::sub,
+  return Node::first_topo(lattice, LinksIn(lattice, start), test, Node::sub,
                           Node::from_sub(lattice, {first.begin(), first.end()}));
 }
 
