@@ -1,0 +1,79 @@
+#include "tests/common/context/library.h"
+
+namespace velkaro {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
+class Wells : public Library {
+ protected:
+  Wells() {
+    context.import_file(files.write("mine.bib", entry("one") + entry("two")));
+    tag(object("one"), "Cited");
+    context.init_well("out.bib", context.query("Cited"));
+  }
+
+  void cite(const std::string& key, const std::string& change = "Cited") {
+    tag(object(key), change);
+    context.wait_updates();
+  }
+};
+
+TEST_F(Wells, FollowTheirQueryUntilTheyAreRemoved) {
+  EXPECT_THAT(context.get_rules(), IsEmpty());
+  cite("two");
+  cite("one", "not Cited");
+  EXPECT_THAT(files.read("out.bib"), AllOf(HasSubstr("two"), Not(HasSubstr("one"))));
+
+  context.move_well("out.bib", context.query("not Cited"));
+  EXPECT_THAT(files.read("out.bib"), AllOf(HasSubstr("one"), Not(HasSubstr("two"))));
+  EXPECT_EQ(context.text(context.get_wells_all().at(0).first), "not Cited");
+
+  context.final_well("out.bib");
+  cite("one");
+  EXPECT_THAT(files.names(), ElementsAre("mine.bib"));
+  EXPECT_EQ(error_of([&] { context.update_well("out.bib"); }), "Unknown well: out.bib");
+}
+
+TEST_F(Wells, KeepFollowingAfterARelocationEvenWithARewritePending) {
+  Threads_common::mutex([&] {
+    tag(object("two"), "Cited");
+    context.relocate_well("out.bib", "new.bib");
+  });
+  context.wait_updates();
+  EXPECT_THAT(files.read("new.bib"), HasSubstr("two"));
+  cite("one", "not Cited");
+  EXPECT_THAT(files.read("new.bib"), Not(HasSubstr("one")));
+  EXPECT_THAT(files.names(), ElementsAre("mine.bib", "new.bib"));
+}
+
+TEST_F(Wells, AreRefusedTheFileOfAnotherWellOrOfASource) {
+  std::filesystem::create_symlink("mine.bib", "alias.bib");
+  context.init_well("other.bib", Prop::None());
+  const std::string mine = files.read("mine.bib");
+  for (const auto& [name, error] : {std::pair{"other.bib", "Already known well: "},
+                                    {"./other.bib", "Already known well: "},
+                                    {"mine.bib", "A well would overwrite this source: "},
+                                    {"alias.bib", "A well would overwrite this source: "}}) {
+    const std::string target = name;
+    EXPECT_EQ(error_of([&] { context.init_well(target, Prop::All()); }), error + target);
+    EXPECT_EQ(error_of([&] { context.relocate_well("out.bib", target); }), error + target);
+  }
+  EXPECT_EQ(files.read("mine.bib"), mine);
+  EXPECT_THAT(files.read("out.bib"), HasSubstr("one"));
+}
+
+TEST_F(Wells, LeaveNoRuleBehindWhenTheyCannotBeCreated) {
+  EXPECT_THROW(context.init_well("no/such/directory.bib", context.query("Tag")), SystemError);
+  EXPECT_THROW(context.init_well("unknown.kind", context.query("Tag")), InvalidArgument);
+  const Threads_common::Lock lock;
+  tag(object("one"), "Tag");
+  EXPECT_EQ(context.nb_updates(), 0);
+  EXPECT_EQ(context.get_wells_all().size(), 1);
+}
+
+}  // namespace
+}  // namespace velkaro
