@@ -10,6 +10,10 @@
 
 #include "common/context/text_file.h"
 #include "common/context/workspace.h"
+#include "common/mining/concepts.h"
+#include "common/mining/conditions.h"
+#include "common/mining/inspection.h"
+#include "common/mining/mined_rule.h"
 #include "common/navigation/increments.h"
 #include "common/navigation/intent.h"
 
@@ -137,6 +141,25 @@ class Context {
   Features propr_logs(const Increment& increment);
   Features propr_sups(const Increment& increment);
   Intent intent(const Ext& objects);
+
+  // Mining; see common/mining. A search holds the lock for all of its run, which can be long. Rule
+  // files are named without their extension.
+
+  std::vector<Mining::MinedRule> input_rules(const std::string& name);
+  void output_rules(const std::string& name, const std::vector<Mining::MinedRule>& rules);
+  bool rule_covered(ObjectId o, const Mining::MinedRule& rule);
+  Mining::Contingency eval_rule(const Mining::MinedRule& rule, const Ext& objects);
+
+  std::vector<Mining::ConceptItem> concepts(int supp_min);
+  std::vector<Mining::ConceptItem> assocs(int supp_min, ObjectId o);
+  Mining::Conditions sufs(int supp_min, double ratio, const Ext& target);
+  Mining::Condition nec(const Ext& target);
+  Mining::Conditions ind(int supp_min, double ratio, ObjectId o, const Ext& positives);
+  Mining::Induction inds(int supp_min, double ratio, ObjectId o, const Prop& targets);
+
+  Mining::Statistics get_stat();
+  void print_nodes();
+  void print_node(const Feature& f);
 
   // Text; see Query.
 
