@@ -82,10 +82,10 @@ Figures measure_rules_and_well(const std::string& bibliography) {
   const NoLaunches platform;
   const ScratchDirectory directory;
   TestContext context;
-  // Together the rules tag nearly every entry once.
+  // Together the rules tag every entry once.
   for (int rule = 0; rule < 10; ++rule) {
-    const std::string first = std::to_string(1970 + 5 * rule);
-    const std::string last = std::to_string(1974 + 5 * rule);
+    const std::string first = std::to_string(1980 + 3 * rule);
+    const std::string last = std::to_string(1982 + 3 * rule);
     context.init_rule(context.query(std::string("year in ").append(first).append(" .. ") + last),
                       {ChangeKind::Extr, context.query("Since" + first)});
   }

@@ -97,7 +97,7 @@ Article article(World& world, int number) {
   a.volume = dice.between(1, 120);
   const int first_page = dice.between(1, 900);
   a.pages = to_string(first_page) + "--" + to_string(first_page + dice.between(1, 40));
-  a.year = dice.between(1970, 2024);
+  a.year = dice.between(1980, 2009);
   a.key = people.front() + to_string(a.year) + "n" + to_string(number);
   return a;
 }

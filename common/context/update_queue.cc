@@ -18,6 +18,7 @@ std::vector<Case> UpdateQueue::extract(Key Case::* first_field, const Key& key) 
 void UpdateQueue::announce() {
   size_ = pending_.size() + (applying_ ? 1 : 0);
   changed_.notify();
+  if (size_ == 0 || closed_) emptied_.notify();
 }
 
 void UpdateQueue::push(Update update) {
@@ -40,8 +41,7 @@ void UpdateQueue::apply_next(const std::function<void(Update)>& apply) {
   applying_ = true;
   apply(std::move(pending_.extract(pending_.begin()).value()));
   applying_ = false;
-  size_ = pending_.size();
-  if (pending_.empty()) changed_.notify();
+  announce();
 }
 
 bool UpdateQueue::wait_for_update_or(const std::function<bool()>& other_work) {
@@ -50,7 +50,7 @@ bool UpdateQueue::wait_for_update_or(const std::function<bool()>& other_work) {
 }
 
 void UpdateQueue::wait_until_empty() {
-  changed_.wait_until([&] { return closed_ || pending_.empty(); });
+  emptied_.wait_until([&] { return closed_ || pending_.empty(); });
 }
 
 void UpdateQueue::close() {

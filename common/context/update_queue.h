@@ -53,6 +53,7 @@ class UpdateQueue {
   bool closed_ = false;
   std::atomic<std::size_t> size_ = 0;
   Threads_common::Condition changed_;
+  Threads_common::Condition emptied_;
 };
 
 }  // namespace velkaro

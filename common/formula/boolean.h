@@ -76,6 +76,7 @@ class Boolean {
   // The value of the formula, with each case replaced by a value or a function.
   template <class T>
   T fold(const T& all, const T& none, auto not_, auto and_, auto or_, auto atom) const {
+    if (is(Connective::Atom)) return atom(root().atom());  // the usual rule, which needs no stack
     Stack<T> stack;
     for (const Item& item : items_) {
       if (item.connective == Connective::Atom) {

@@ -11,30 +11,39 @@ namespace {
 
 // Those of Log::features_descr that no node is filed under. Placing the others would change
 // nothing, and they are by far the most.
-LSet<std::pair<bool, Feature>> missing_features(Lattice& lattice, const Descr& d) {
+LSet<std::pair<bool, Feature>> missing_features(const Lattice& lattice, const Descr& d) {
   Logic::Flagged<Feature> missing;
   for (const Feature& x : d) {
     const auto id = lattice.feat_table.find(x);
     if (id && lattice[*id].expanded_in == lattice.epoch) continue;
-    const std::size_t missing_before = missing.size();
     for (auto& implied : lattice.feat.features(x)) {
       // The top node is there without being filed.
       if (lattice.feat_table.find(implied.second) || implied.second == lattice.top().f) continue;
       missing.push_back(std::move(implied));
     }
-    if (id && missing.size() == missing_before) lattice[*id].expanded_in = lattice.epoch;
   }
   return LSet<std::pair<bool, Feature>>::of_list(std::move(missing));
 }
 
-NodeList place_description(Lattice& lattice, const Descr& d) {
+// False if one of them only relabelled an equivalent node, as it will again the next time.
+bool place_implied_features(Lattice& lattice, const Descr& d) {
+  bool all_filed = true;
   for (const auto& [shown, f] : missing_features(lattice, d)) {
     const Placed placed = alloc(lattice, f);
     if (placed.is_new && shown) add_features(lattice, placed.id);
+    all_filed = all_filed && (placed.is_new || lattice.feat_table.find(f));
   }
+  return all_filed;
+}
+
+NodeList place_description(Lattice& lattice, const Descr& d) {
+  const bool expanded = place_implied_features(lattice, d);
   NodeList nodes;
   nodes.reserve(d.size());
-  for (const Feature& x : d) nodes.push_back(of_formula(lattice, x));
+  for (const Feature& x : d) {
+    const NodeId id = nodes.emplace_back(of_formula(lattice, x));
+    if (expanded && lattice.feat_table.find(x)) lattice[id].expanded_in = lattice.epoch;
+  }
   for (const NodeId id : nodes) add_features(lattice, id);
   return nodes;
 }
