@@ -43,6 +43,8 @@ class Applier {
   explicit Applier(Workspace& workspace) : w_(workspace), lattice_(workspace.lattice()) {}
 
   void operator()(update::Init_source& u) {
+    // A well in an imported directory must not be read back in, or it would feed on itself.
+    if (w_.wells.claims(u.name)) return;
     const SourceRegistry::Entry& parent = w_.sources.at(u.parent);
     w_.sources.init(parent.source, u.name, Query::of_formula(lattice_, parent.location));
   }

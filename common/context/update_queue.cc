@@ -58,6 +58,12 @@ void UpdateQueue::close() {
   announce();
 }
 
+bool UpdateQueue::holds_init_well(const std::string& name) const {
+  const auto next = pending_.lower_bound(update::Init_well{name, {}});
+  const auto* u = next == pending_.end() ? nullptr : std::get_if<update::Init_well>(&*next);
+  return u != nullptr && u->name == name;
+}
+
 void UpdateQueue::discard_object(ObjectId o) {
   extract(&update::Remove::oid, o);
   extract(&update::Update::oid, o);

@@ -31,6 +31,8 @@ class UpdateQueue {
   void wait_until_empty();
   void close();
 
+  bool holds_init_well(const std::string& name) const;
+
   // Updates refer to objects, sources and wells by names that can be given to others. When one of
   // those goes away or is renamed, what is pending for it has to follow.
 

@@ -32,6 +32,11 @@ class WellRegistry {
 
   const Entries& entries() const { return entries_; }
 
+  // Whether a well has this url, or is waiting in the queue to get it.
+  bool claims(const std::string& url) const {
+    return entries_.contains(url) || pending_.holds_init_well(url);
+  }
+
   // If the file cannot be written, nothing is registered.
   void init(const std::string& name, const Prop& query);
   void update(const std::string& name);

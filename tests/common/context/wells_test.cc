@@ -66,6 +66,20 @@ TEST_F(Wells, AreRefusedTheFileOfAnotherWellOrOfASource) {
   EXPECT_THAT(files.read("out.bib"), HasSubstr("one"));
 }
 
+TEST_F(Wells, InAnImportedDirectoryDoNotBecomeSourcesOfIt) {
+  context.import_file(files.path());
+  context.final_source("mine.bib");
+  context.wait_updates();
+  EXPECT_THAT(context.get_sources_all(), ElementsAre(files.path()));
+
+  context.export_({}, "text");
+  context.init();
+  context.import({}, "text");
+  context.wait_updates();
+  EXPECT_EQ(context.count(), 2);
+  EXPECT_EQ(context.get_wells_all().size(), 1);
+}
+
 TEST_F(Wells, LeaveNoRuleBehindWhenTheyCannotBeCreated) {
   EXPECT_THROW(context.init_well("no/such/directory.bib", context.query("Tag")), SystemError);
   EXPECT_THROW(context.init_well("unknown.kind", context.query("Tag")), InvalidArgument);
