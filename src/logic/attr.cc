@@ -12,6 +12,11 @@ bool is_among(std::string_view word, std::span<const std::string_view> words) {
   return std::ranges::find(words, word) != words.end();
 }
 
+// Tokens do not always come from the lexer, and a name that it would not give cannot be saved.
+bool reads_back(std::string_view name) {
+  return !name.empty() && is_lower(name.front()) && std::ranges::all_of(name, is_word_character);
+}
+
 std::optional<Formula> formula_of(const Tokens& condition) {
   TokenStream stream = Syntax::of_list(condition);
   return parse(Param{}, stream);
@@ -119,7 +124,7 @@ std::optional<Tokens> Base::parse_compact(TokenStream& stream) {
 std::optional<Formula> parse(const Param& param, TokenStream& stream) {
   if (const auto* ident = stream.peek_as<Token::Ident>()) {
     if (!param.names.empty() && !is_among(ident->text, param.names)) return std::nullopt;
-    if (is_among(ident->text, Syntax::reserved)) return std::nullopt;
+    if (is_among(ident->text, Syntax::reserved) || !reads_back(ident->text)) return std::nullopt;
     return Formula{false, stream.take<Token::Ident>()->text};
   }
   const auto* term = stream.peek_as<Token::Term>();

@@ -49,6 +49,13 @@ TEST_F(Terms, Syntax) {
   EXPECT_EQ(Attr::Base::parse_compact(compact), lex("a b _ C"));
 }
 
+TEST_F(Terms, ANameThatWouldNotReadBackIsRefused) {
+  for (const char* name : {"", "ye`r", "2nd", "Year", "_x"}) {
+    TokenStream stream = Syntax::of_list({Token::Ident{name}});
+    EXPECT_EQ(Attr::parse(any_name, stream), std::nullopt) << name;
+  }
+}
+
 TEST_F(Terms, AnAxiomReplacesTheConditionsThatItLoosensOrSharpens) {
   EXPECT_EQ(L::axiom("Person", "Agent"), "Person");
   L::axiom("Agent", "Being");
