@@ -43,6 +43,7 @@ void Context::apply_updates() {
 void Context::install(Workspace::State state) {
   const Lock lock;
   workspace_ = std::make_unique<Workspace>(components_, pending_, std::move(state));
+  release_free_memory();
 }
 
 void Context::init(const std::string& /*unused_name*/) { install({Object::init(feat())}); }

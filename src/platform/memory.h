@@ -6,4 +6,7 @@ namespace velkaro {
 // second one starts.
 void tune_allocator();
 
+// Gives the memory that has been freed back to the system.
+void release_free_memory();
+
 }  // namespace velkaro
