@@ -1,6 +1,7 @@
 #include "common/mining/paths.h"
 
 #include <algorithm>
+#include <ranges>
 
 namespace velkaro::Mining {
 namespace {
@@ -70,8 +71,8 @@ Descr refine_int(const Lattice& lattice, Descr d, const NodeList& nodes) {
 
 Descr int_of_nss(const Lattice& lattice, const Nss& path) {
   Descr d;
-  for (auto step = path.rbegin(); step != path.rend(); ++step) {
-    d = refine_int(lattice, std::move(d), *step);
+  for (const NodeList& step : std::views::reverse(path)) {
+    d = refine_int(lattice, std::move(d), step);
   }
   return d;
 }
@@ -99,9 +100,9 @@ Eqs refine_eqs(const Lattice& lattice, Eqs eqs, std::vector<std::pair<Ext, NodeI
 std::vector<Features> eqs_of_nss(const Lattice& lattice, const ObjectsOfNode& objects_of,
                                  const Nss& path) {
   Eqs eqs;
-  for (auto nodes = path.rbegin(); nodes != path.rend(); ++nodes) {
+  for (const NodeList& nodes : std::views::reverse(path)) {
     std::vector<std::pair<Ext, NodeId>> step;
-    for (const NodeId id : *nodes) step.emplace_back(objects_of(lattice[id]), id);
+    for (const NodeId id : nodes) step.emplace_back(objects_of(lattice[id]), id);
     eqs = refine_eqs(lattice, std::move(eqs), std::move(step));
   }
   std::vector<Features> groups;
