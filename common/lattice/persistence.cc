@@ -41,11 +41,19 @@ void restore_sub_nodes(Lattice& lattice) {
   for (const LatticeNode& n : lattice.nodes) {
     if (!n.linked) continue;
     Reader::check(n.sup.is_empty() == (n.id == top_node), "a node hangs in the air");
-    Reader::check(n.ext.subset(lattice.top().ext), "a node holds an unknown object");
     for (const NodeId s : n.sup) {
       Reader::check(s < max_id(lattice) && lattice[s].linked, "a link leads nowhere");
       lattice[s].sub.add(n.id);
     }
+  }
+}
+
+// Saved extents are not held against the descriptions, which would be as slow as computing them. A
+// wrong one keeps an object past its removal, and that must not make the next save unreadable.
+void drop_unknown_objects(Lattice& lattice) {
+  const Ext& known = lattice.top().ext;
+  for (LatticeNode& n : lattice.nodes) {
+    if (n.linked && !n.ext.subset(known)) n.ext = n.ext.inter(known);
   }
 }
 
@@ -155,6 +163,7 @@ State load(const Feat& feat, Reader& in) {
   Lattice& lattice = *state.lattice;
   load_nodes(lattice, in);
   check_allocator(state.allocator, lattice.top().ext);
+  drop_unknown_objects(lattice);
   restore_sub_nodes(lattice);
   check_for_cycles(lattice);
   load_objects(lattice, in);

@@ -46,7 +46,7 @@ TEST_F(Persistence, TheAllocatorAndTheAxiomsComeAlongOnlyWhenInstalled) {
 }
 
 // The checksum of a file only guards against accidents.
-TEST_F(Persistence, DamageIsRefusedOrLeavesALatticeThatCanBeUsed) {
+TEST_F(Persistence, DamageIsRefusedOrLeavesALatticeThatCanBeUsedAndSaved) {
   for (std::size_t at = 0; at < saved.size(); ++at) {
     SCOPED_TRACE(at);
     EXPECT_THROW(load_from(saved.substr(0, at)), FormatError);
@@ -60,6 +60,7 @@ TEST_F(Persistence, DamageIsRefusedOrLeavesALatticeThatCanBeUsed) {
         for (const ObjectId o : loaded->top().ext.elements()) remove_obj(*loaded, o);
         Writer out;
         save(*loaded, out);
+        EXPECT_NO_THROW(load_from(out.payload()));
       } catch (const FormatError&) {
         continue;
       }
