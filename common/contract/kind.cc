@@ -7,6 +7,11 @@
 namespace velkaro {
 
 std::string path_of_string(const std::string& location) {
+  // The system would stop reading there, and so take every name below a directory for the
+  // directory.
+  if (location.find('\0') != std::string::npos) {
+    throw InvalidArgument("A file name cannot hold a null character.");
+  }
   if (!is_implicit(location)) return location;
   std::error_code error;
   const std::string directory = std::filesystem::current_path(error);

@@ -69,7 +69,7 @@ class KindUnion final : public Kind<Instance> {
 };
 
 // The location under which a source or a well is known: "x" becomes absolute, while "/x", "./x" and
-// "../x" stay as they are.
+// "../x" stay as they are. Throws InvalidArgument for a null character, which no file name has.
 std::string path_of_string(const std::string& location);
 
 }  // namespace velkaro

@@ -28,6 +28,13 @@ TEST_P(Replay, SeedsAreTakenAndTheirDamagedFormsSurvived) {
 INSTANTIATE_TEST_SUITE_P(Fuzz, Replay,
                          testing::ValuesIn(fuzz_targets().begin(), fuzz_targets().end()));
 
+TEST(FuzzFinding, ANullCharacterDoesNotMakeADirectoryItsOwnEntry) {
+  using namespace std::string_literals;
+  Sandbox sandbox;
+  sandbox.directory.write("a.jpg", "");
+  EXPECT_THROW(sandbox.context.init_source(nullptr, "./\0x"s, Prop::All()), InvalidArgument);
+}
+
 TEST(Sandbox, KeepsWellsInside) {
   const ScratchDirectory outside;
   Sandbox sandbox;
