@@ -67,10 +67,11 @@ void Sandbox::reset() {
   for (const std::string& name : directory.names()) fs::remove_all(directory / name);
 }
 
-void Sandbox::settle() const {
+void Sandbox::settle() {
   using namespace std::chrono;
   const auto deadline = steady_clock::now() + 200ms;
-  while (context.nb_updates() > 0 && steady_clock::now() < deadline) {
+  while (context.nb_updates() > 0) {
+    if (steady_clock::now() > deadline && !context.get_rules().empty()) return;
     std::this_thread::sleep_for(20us);
   }
 }

@@ -22,8 +22,9 @@ class Sandbox : private FakePlatform {
   // Empties the context and the directory.
   void reset();
 
-  // Waits for the pending updates, but not for ever: rules may undo each other without end.
-  void settle() const;
+  // Waits for the pending updates, but only briefly if there are rules, which may undo each other
+  // without end.
+  void settle();
 
   const ScratchDirectory directory;
   Context context;
