@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <sstream>
 #include <thread>
 
 #include "src/platform/platform.h"
@@ -110,6 +111,20 @@ Figures measure_lock_wait(const std::string& path) {
   std::ranges::sort(waits);
   Figures figures;
   figures.add("wait_ms", waits[waits.size() * 99 / 100]);
+  return figures;
+}
+
+Figures measure_window(const std::string& bibliography, int entries) {
+  const ScratchDirectory directory;
+  Platform::current().launch({"bash", WINDOW_SCRIPT, VELKARO_PROGRAM, bibliography,
+                              std::to_string(entries), directory / "report"},
+                             Platform::Launch::and_wait);
+  double import_ms = 0;
+  double expand_ms = 0;
+  std::istringstream(directory.read("report")) >> import_ms >> expand_ms;
+  Figures figures;
+  figures.add("import_s", import_ms / 1000);
+  figures.add("expand_ms", expand_ms);
   return figures;
 }
 

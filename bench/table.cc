@@ -85,6 +85,10 @@ void print_table(int size) {
   absolute("rewrite a BibTeX well of a tenth of the entries", with_rules["well_s"], " s", 2);
   absolute("wait for the lock during an import, 99th percentile",
            run(measure_lock_wait, bibliography)["wait_ms"], " ms", 20);
+  const Figures window = measure_window(bibliography, size);
+  absolute("expand `title` in the real window", window["expand_ms"], " ms", 1000);
+  relative("import in the real window", window["import_s"], " s", "the engine alone", import_s,
+           1.3);
   growth("bibliography", write_bibliography, size);
   growth("mailbox", write_mailbox, size);
   growth("bookmarks", write_bookmarks, size);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <ranges>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,7 @@ void open_list(Browser& browser, const ItemList<Item>& list) {
   const auto items_of = [&browser, last](const ListDialog::Selection& rows) {
     std::vector<Item> items;
     if (!browser.context.is_current(last->moment)) return items;
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row) items.push_back(last->items.at(*row));
+    for (const std::size_t row : std::views::reverse(rows)) items.push_back(last->items.at(row));
     return items;
   };
 

@@ -1,6 +1,7 @@
 #include "interface/window/feature_view.h"
 
 #include <algorithm>
+#include <ranges>
 
 #include "interface/browser/browsing_commands.h"
 #include "interface/browser/feature_commands.h"
@@ -105,7 +106,7 @@ void FeatureView::replace_children(GtkTreeIter* parent, const std::vector<Featur
   const int old_rows = gtk_tree_model_iter_n_children(GTK_TREE_MODEL(store_), parent);
   gtk_tree_model_iter_children(GTK_TREE_MODEL(store_), &old, parent);
   for (int i = 1; i < old_rows; ++i) gtk_tree_store_remove(store_, &old);
-  for (auto line = lines.rbegin(); line != lines.rend(); ++line) prepend(parent, *line);
+  for (const FeatureLine& line : std::views::reverse(lines)) prepend(parent, line);
   if (old_rows > 0) gtk_tree_store_remove(store_, &old);
 }
 

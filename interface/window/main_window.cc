@@ -43,6 +43,7 @@ GtkWidget* MainWindow::layout() {
   GtkWidget* panes = gtk_hpaned_new();
   gtk_paned_pack1(GTK_PANED(panes), left_pane(), /*resize=*/TRUE, /*shrink=*/TRUE);
   gtk_paned_pack2(GTK_PANED(panes), right_pane(), /*resize=*/TRUE, /*shrink=*/TRUE);
+  gtk_paned_set_position(GTK_PANED(panes), 400);  // or the query would take most of the width
 
   GtkWidget* box = gtk_vbox_new(FALSE, 8);
   gtk_container_set_border_width(GTK_CONTAINER(box), 8);

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Importing a directory, refining, going back and forward, mistyping, and opening an object.
+source "$(dirname "$0")/driver.sh"
+
+start
+import_file "$library"
+expect_count 20
+expect_query all
+
+moreau='author contains {"Moreau, H."}'
+click $(expander 2)
+double_click $(feature_row 4)
+expect_query "$moreau"
+expect_count 4
+
+# The authors are still open: Moreau, Okafor, Silva.
+click $(feature_row 2)
+menu Browsing except
+expect_query "$moreau except author contains {\"Okafor, N.\"}"
+expect_count 3
+
+key ctrl+b ctrl+b
+expect_count 20
+key ctrl+f
+expect_query "$moreau"
+
+type_query 'year = 199* and'
+dismiss_error
+expect_count 4
+
+click $(object_row 0) 3
+key Down Return
+eventually grep -qF '(search-forward "{okafor03,")' launched
+
+type_query 'file contains ".jpg"'
+expect_count 2
+quit

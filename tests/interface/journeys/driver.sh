@@ -1,0 +1,202 @@
+# shellcheck shell=bash
+# Drives the real program on a display of its own, with the mouse and the keyboard alone.
+# A journey sources this file, and is given the program as its argument.
+#
+# Nothing here waits for a fixed time. The program handles input in order, so a step only has to
+# wait when it needs a new window, or the result of background work.
+set -euo pipefail
+
+program=$(realpath "$1")
+journeys=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
+library=$(realpath "$journeys/../../../examples/library")
+home=$(realpath "$(mktemp -d)")
+log=$home/stderr
+patience=60
+server='' app='' main='' window=''
+
+fail() {
+  echo "FAILED at line ${BASH_LINENO[-2]}: $*" >&2
+  exit 1
+}
+
+clean_up() {
+  local status=$?
+  ((status == 0)) || cat "$log" >&2
+  for process in $app $server; do kill "$process" 2>/dev/null || true; done
+  wait
+  rm -rf "$home"
+}
+trap clean_up EXIT
+trap 'exit 1' INT TERM
+
+# eventually COMMAND...: repeats a command until it succeeds.
+eventually() {
+  local deadline=$((SECONDS + patience))
+  until "$@"; do
+    [[ -z $app ]] || kill -0 "$app" 2>/dev/null || fail "the program died before: $*"
+    ((SECONDS < deadline)) || fail "gave up on: $* (last read: ${text-})"
+    sleep 0.05
+  done
+}
+
+set_up() {
+  mkdir -p "$home"/{bin,data,.config,.local/share}
+  touch "$log"
+  cd "$home"
+
+  # The outside programs only note how they were called.
+  for name in xemacs mozilla gqview xmms; do
+    printf '#!/bin/sh\necho "%s $*" >>"%s/launched"\n' "$name" "$home" >"bin/$name"
+    chmod +x "bin/$name"
+  done
+  # The places below depend on the font.
+  echo 'gtk-font-name = "DejaVu Sans 10"' >gtkrc
+
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>display 2>/dev/null &
+  server=$!
+  eventually test -s display
+  export DISPLAY=":$(<display)" LC_ALL=C.UTF-8
+}
+
+# ---- The program
+
+start() {
+  env -i DISPLAY="$DISPLAY" LC_ALL="$LC_ALL" HOME="$home" PATH="$home/bin:$PATH" \
+    VORIDEVOZUZ="$home/data" GTK2_RC_FILES="$home/gtkrc" GIO_USE_VFS=local \
+    GIO_USE_VOLUME_MONITOR=unix G_DEBUG=fatal-warnings G_SLICE=always-malloc \
+    LSAN_OPTIONS="suppressions=$journeys/toolkit_leaks.txt:print_suppressions=0" \
+    "$program" 2>>"$log" &
+  app=$!
+  enter Velkaro
+  main=$window
+}
+
+has_exited() { ! kill -0 "$1" 2>/dev/null; }
+
+# The program must end well, having had nothing to complain of.
+quit() {
+  menu File Quit
+  local process=$app
+  app=''
+  (eventually has_exited "$process") || { app=$process && exit 1; }
+  wait "$process" || fail "exit status $?"
+  [[ ! -s $log ]] || fail "the program wrote to standard error"
+}
+
+# ---- Windows
+
+find_window() { window=$(xdotool search --onlyvisible --limit 1 --name "^$1\$"); }
+is_closed() { ! xdotool getwindowname "$1" &>/dev/null; }
+
+# enter TITLE: waits for a window, and gives it the keyboard.
+enter() {
+  eventually find_window "$1"
+  xdotool windowraise "$window" windowfocus "$window"
+}
+
+# Waits for the dialog that was entered last to close, and goes back to the main window.
+leave() {
+  eventually is_closed "$window"
+  window=$main
+  xdotool windowfocus "$main"
+}
+
+key() { xdotool key "$@"; }
+point() { xdotool mousemove --window "$window" "$1" "$2"; }
+click() { point "$1" "$2" && xdotool click "${3:-1}"; }
+double_click() { point "$1" "$2" && xdotool click --repeat 2 --delay 1 1; }
+
+# Unlike typing, this does not race with a file dialog's completion.
+clipboard_holds() { [[ $(xclip -out -selection clipboard 2>/dev/null) == "$1" ]]; }
+paste_text() {
+  printf %s "$1" | xclip -selection clipboard &>/dev/null
+  eventually clipboard_holds "$1"
+  key ctrl+slash ctrl+v
+  eventually selection_is "$1"
+}
+
+# Whether the entry with the keyboard holds this text. A file dialog adds a slash to a directory.
+selection_is() {
+  key ctrl+slash
+  text=$(xclip -out 2>/dev/null) && [[ ${text%/} == "$1" ]]
+}
+
+# choose TITLE PATH: answers a file dialog.
+choose() {
+  enter "$1"
+  key ctrl+l
+  paste_text "$2"
+  key Return
+  leave
+}
+
+dismiss_error() {
+  enter Error
+  key Return
+  leave
+}
+
+# ---- The main window
+
+# How far down its menu each item is, not counting separators.
+declare -A place=(
+  [File]=0 [Logic]=1 [Browsing]=2 [Updating]=3
+  [New]=0 [Open]=1 [Save as]=3 [Close]=4 [Import]=5 [Export]=6 [Quit]=7
+  [context]=0 [file]=1 [list]=2
+  [Join as]=1 [List rules]=5 [except]=4 [only]=6 [Expand]=9 [Copy]=1 [Delete]=3 [objects]=0 [query]=3
+)
+
+# menu MENU ITEM [SUBITEM]
+menu() {
+  local keys=(F10 Down) i
+  for ((i = 0; i < place[$1]; i++)); do keys+=(Right); done
+  for ((i = 0; i < place[$2]; i++)); do keys+=(Down); done
+  if (($# > 2)); then
+    keys+=(Right)
+    for ((i = 0; i < place[$3]; i++)); do keys+=(Down); done
+  fi
+  point 790 595 # away from the menus, which follow the pointer
+  key "${keys[@]}" Return
+}
+
+query_field=(300 92) pending_field=(560 57) count_field=(620 92) feature_header=(200 125)
+
+# The middle of the n-th row, counting from 0, of the feature tree and of the object list.
+feature_row() { echo 200 $((151 + 25 * $1)); }
+object_row() { echo 650 $((151 + 22 * $1)); }
+expander() { echo 84 $((151 + 25 * $1)); }
+
+field_holds() { click "$1" "$2" && selection_is "$3"; }
+expect_query() { eventually field_holds "${query_field[@]}" "$1"; }
+expect_count() { eventually field_holds "${count_field[@]}" "$1"; }
+
+type_query() {
+  click "${query_field[@]}"
+  paste_text "$1"
+  key Return
+}
+
+# settled COMMAND...: runs a step that queues updates, and waits for the refresh that follows them.
+settled() {
+  click "${pending_field[@]}"
+  paste_text unknown
+  "$@"
+  eventually field_holds "${pending_field[@]}" 0
+}
+
+import_file() {
+  menu File Import file
+  choose "Import file" "$1"
+}
+
+# drag X Y TO_X TO_Y
+drag() {
+  point "$1" "$2"
+  xdotool mousedown 1
+  point $(($1 - 20)) "$2"
+  point $(($1 - 40)) "$2"
+  point "$3" "$4"
+  xdotool mouseup 1
+}
+
+set_up

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Tagging by drag and drop and by a rule, exporting a well, saving, and finding it all again.
+source "$(dirname "$0")/driver.sh"
+
+cp -r "$library" library
+start
+import_file "$home/library"
+expect_count 20
+
+# The first of the papers of the 1990s becomes a favourite by copy and paste, the second by dragging.
+type_query 'year = 199*'
+expect_count 6
+click $(object_row 0)
+menu Updating Copy objects
+type_query Favourite
+settled key ctrl+p
+expect_count 1
+
+key ctrl+b
+click "${feature_header[@]}" # capitals sort first
+settled drag $(object_row 1) $(feature_row 0)
+type_query Favourite
+expect_count 2
+
+# Three of the four papers on logic are not favourites yet.
+type_query 'keywords contains {"logic"}'
+menu Updating Copy query
+type_query Favourite
+settled key ctrl+p
+expect_count 5
+
+menu File Export file
+choose "Export file" "$home/favourites.bib"
+eventually grep -qF "$home/favourites.bib" launched
+has_entries() { [[ $(grep -c '^@' favourites.bib) == "$1" ]]; }
+has_entries 5 || fail "the well does not hold the favourites"
+
+key ctrl+s
+choose "Save a NEB context" "$home/data/mine.neb"
+enter "Velkaro - mine.neb"
+quit
+
+echo '@misc{new, keywords = {logic}}' >>library/papers/reading.bib
+start
+menu File Open
+choose "Open a NEB context" "$home/data/mine.neb"
+expect_count 20
+settled key ctrl+u
+type_query Favourite
+expect_count 6
+eventually has_entries 6
+quit
