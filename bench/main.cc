@@ -13,7 +13,7 @@ namespace {
 
 void print_figures(const std::string& path) {
   if (!file_exists(path)) throw Failure("No such file or directory: " + path);
-  const Figures figures = measure_session(path);
+  const Figures figures = measure_daily_use(path);
   std::cout.precision(7);
   for (const char* name : {"objects", "import_s", "refine_ms", "expand_ms", "typed_ms", "save_s",
                            "load_s", "peak_mb"}) {

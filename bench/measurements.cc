@@ -35,7 +35,7 @@ std::size_t list_increments(Context& context) {
 
 }  // namespace
 
-Figures measure_session(const std::string& path) {
+Figures measure_daily_use(const std::string& path) {
   const ScratchDirectory directory;
   TestContext context;
   Figures figures;

@@ -11,7 +11,7 @@ namespace velkaro::bench {
 // of importing, navigating and saving. Also increments, the number that the expansion lists, and
 // index_s, the wait for a new feature right after the load, while the index is still being filled
 // in.
-Figures measure_session(const std::string& path);
+Figures measure_daily_use(const std::string& path);
 
 // import_s alone.
 Figures measure_import(const std::string& path);

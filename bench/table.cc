@@ -65,21 +65,21 @@ void print_table(int size) {
   const ScratchDirectory directory;
   const std::string bibliography = generate(write_bibliography, directory, size);
   const Figures sqlite = in_fresh_process([&] { return measure_yardstick(size); });
-  const Figures session = run(measure_session, bibliography);
+  const Figures use = run(measure_daily_use, bibliography);
   const Figures with_rules = run(measure_rules_and_well, bibliography);
-  const double import_s = session["import_s"];
+  const double import_s = use["import_s"];
 
   std::cout << "| at " << size << " objects | measured | at most | |\n|---|---|---|---|\n";
   relative("import of a bibliography", import_s, " s", "SQLite's load", sqlite["load_s"], 2);
-  absolute("refine by `year = 199*`", session["refine_ms"], " ms", 10);
-  relative("expand `title` (" + number(session["increments"]) + " increments)",
-           session["expand_ms"], " ms", "SQLite's GROUP BY", sqlite["group_by_ms"], 1);
-  absolute("first use of a typed piece of a title", session["typed_ms"], " ms", 200);
-  relative("save both files", session["save_s"], " s", "the import", import_s, 0.25);
-  relative("load", session["load_s"], " s", "the import", import_s, 0.25);
-  std::cout << "| indexing after a load, in the background | " << number(session["index_s"])
+  absolute("refine by `year = 199*`", use["refine_ms"], " ms", 10);
+  relative("expand `title` (" + number(use["increments"]) + " increments)", use["expand_ms"], " ms",
+           "SQLite's GROUP BY", sqlite["group_by_ms"], 1);
+  absolute("first use of a typed piece of a title", use["typed_ms"], " ms", 200);
+  relative("save both files", use["save_s"], " s", "the import", import_s, 0.25);
+  relative("load", use["load_s"], " s", "the import", import_s, 0.25);
+  std::cout << "| indexing after a load, in the background | " << number(use["index_s"])
             << " s | | |\n";
-  absolute("peak memory of import and save", session["peak_mb"], " MB", 1000);
+  absolute("peak memory of import and save", use["peak_mb"], " MB", 1000);
   relative("import with 10 rules and a well", with_rules["import_s"], " s", "without", import_s,
            1.3);
   absolute("rewrite a BibTeX well of a tenth of the entries", with_rules["well_s"], " s", 2);

@@ -9,13 +9,13 @@ namespace velkaro {
 void WellRegistry::init(const std::string& name, const Prop& query) {
   check_is_free(name);
   std::shared_ptr<Well> well = kind_.make(name);
-  well->init(contents_of(query));
+  well->init(contents_of_rule(query));
   enter(path_of_string(name), std::move(well), query);
 }
 
 void WellRegistry::update(const std::string& name) {
   const auto& [well, rule] = at(name);
-  well->update(contents_of(rule->query));
+  well->update(contents_of_rule(rule->query));
 }
 
 void WellRegistry::move(const std::string& name, const Prop& query) {
@@ -26,7 +26,7 @@ void WellRegistry::move(const std::string& name, const Prop& query) {
 
 void WellRegistry::final(const std::string& name) {
   const auto [well, rule] = withdraw(name);
-  well->final(contents_of(rule->query));
+  well->final(contents_of_rule(rule->query));
 }
 
 void WellRegistry::relocate(const std::string& old_name, const std::string& new_name) {
@@ -44,7 +44,7 @@ void WellRegistry::relocate(const std::string& old_name, const std::string& new_
 
 void WellRegistry::cmd(const std::string& name, TokenStream& command) {
   const auto& [well, rule] = at(name);
-  well->cmd(contents_of(rule->query), command);
+  well->cmd(contents_of_rule(rule->query), command);
 }
 
 const WellRegistry::Entry& WellRegistry::at(const std::string& name) const {
@@ -61,7 +61,7 @@ void WellRegistry::check_is_free(const std::string& name) const {
   if (sources_.reads(url)) throw Failure("A well would overwrite this source: " + name);
 }
 
-Well::Contents WellRegistry::contents_of(const Prop& query) const {
+Well::Contents WellRegistry::contents_of_rule(const Prop& query) const {
   return Node::map([&](ObjectId o) { return objects_.get_content(o); },
                    Node::prop_extent(objects_.lattice(), query));
 }

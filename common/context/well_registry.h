@@ -51,7 +51,7 @@ class WellRegistry {
  private:
   const Entry& at(const std::string& name) const;
   void check_is_free(const std::string& name) const;
-  Well::Contents contents_of(const Prop& query) const;
+  Well::Contents contents_of_rule(const Prop& query) const;
 
   void enter(const std::string& url, std::shared_ptr<Well> well, const Prop& query);
   Entry withdraw(const std::string& name);

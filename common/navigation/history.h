@@ -14,11 +14,11 @@ class History {
   explicit History(Lattice& lattice) : lattice_(lattice) {}
 
   // An increment that throws leaves its stack as it was.
-  Prop wq() const { return queries_.empty() ? Prop::All() : queries_.back(); }
+  Prop wq() const { return query_history_.empty() ? Prop::All() : query_history_.back(); }
   void wq_incr(const Query::Increment& increment);
   void wq_back();
 
-  Prop wv() const { return views_.empty() ? Prop::All() : views_.back()->prop; }
+  Prop wv() const { return view_history_.empty() ? Prop::All() : view_history_.back()->prop; }
   void wv_incr(const Query::Increment& increment);
   void wv_back();
 
@@ -31,8 +31,8 @@ class History {
 
  private:
   Lattice& lattice_;
-  std::vector<Prop> queries_;
-  std::vector<Node::View> views_;
+  std::vector<Prop> query_history_;
+  std::vector<Node::View> view_history_;
 };
 
 }  // namespace velkaro

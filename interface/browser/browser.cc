@@ -6,11 +6,13 @@ namespace velkaro::Gui {
 
 void Browser::refresh(bool force) {
   history.current().nb_objects = context.extent().cardinal();
-  screen.show_query(string_of_query(context, context.wq()));
+  wq_refresh();
   objects.extent_refresh();
   // Last, since a faulty filter makes it fail.
   features.model_refresh(force);
 }
+
+void Browser::wq_refresh() { screen.show_query(string_of_query(context, context.wq())); }
 
 void Browser::refresh_when_idle() {
   screen.poll([this] {

@@ -45,6 +45,7 @@ struct Browser {
   std::string last_dir = current_directory();                    // where other files are
 
  private:
+  void wq_refresh();
   void refresh_when_idle();
 };
 
