@@ -1,9 +1,13 @@
 #include "common/context/binary_file.h"
 
 #include "src/platform/files.h"
+#include "src/platform/memory.h"
 
 namespace velkaro::BinaryFile {
 namespace {
+
+// How many times larger a context is in memory than in its file.
+constexpr std::size_t expansion = 6;
 
 Workspace::State read_state(const Components& components, Reader& in) {
   SharedInstances sources(components.sources);
@@ -37,6 +41,7 @@ Workspace::State load(const Components& components, const std::string& path) {
     std::string_view rest = bytes;
     Reader in(unframe(format, rest));
     Reader(rest).expect_end();
+    const HeapRoom room(expansion * bytes.size());
     return read_state(components, in);
   } catch (const FormatError& error) {
     throw FormatError(path + ": " + error.what());

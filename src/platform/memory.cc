@@ -1,6 +1,11 @@
 #include "src/platform/memory.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <vector>
 
 namespace velkaro {
 
@@ -22,6 +27,19 @@ void tune_allocator() {
 void release_free_memory() {
 #ifdef __GLIBC__
   malloc_trim(0);
+#endif
+}
+
+HeapRoom::HeapRoom([[maybe_unused]] std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+  constexpr std::size_t block_size = 16 << 20;  // small enough to come from the heap itself
+  std::vector<std::unique_ptr<char[]>> blocks(bytes / block_size);
+  for (auto& block : blocks) {
+    block = std::make_unique_for_overwrite<char[]>(block_size);
+    const std::size_t into_page = reinterpret_cast<std::uintptr_t>(block.get()) % getpagesize();
+    madvise(block.get() - into_page, block_size + into_page, MADV_HUGEPAGE);
+  }
+  if (!blocks.empty()) fence_ = std::move(blocks.back());
 #endif
 }
 
