@@ -11,7 +11,7 @@
 namespace velkaro::Gui {
 namespace {
 
-enum StoreColumn { id, picture, remark, description, store_columns };
+enum StoreColumn { id, picture, has_picture, lacks_picture, description, store_columns };
 
 constexpr int text_row_height = 20;
 constexpr int image_row_height = 120;
@@ -20,6 +20,15 @@ GtkCellRenderer* add_picture_cell(GtkTreeViewColumn* column) {
   GtkCellRenderer* cell = gtk_cell_renderer_pixbuf_new();
   gtk_tree_view_column_pack_start(column, cell, FALSE);
   gtk_tree_view_column_add_attribute(column, cell, "pixbuf", picture);
+  gtk_tree_view_column_add_attribute(column, cell, "visible", has_picture);
+  return cell;
+}
+
+GtkCellRenderer* add_missing_picture_cell(GtkTreeViewColumn* column) {
+  GtkCellRenderer* cell = gtk_cell_renderer_text_new();
+  g_object_set(cell, "text", "image not found", nullptr);
+  gtk_tree_view_column_pack_start(column, cell, FALSE);
+  gtk_tree_view_column_add_attribute(column, cell, "visible", lacks_picture);
   return cell;
 }
 
@@ -30,13 +39,13 @@ bool has_image(const ObjectLine& line) {
 }  // namespace
 
 ObjectView::ObjectView()
-    : store_(gtk_list_store_new(store_columns, G_TYPE_INT, GDK_TYPE_PIXBUF, G_TYPE_STRING,
-                                G_TYPE_STRING)),
+    : store_(gtk_list_store_new(store_columns, G_TYPE_INT, GDK_TYPE_PIXBUF, G_TYPE_BOOLEAN,
+                                G_TYPE_BOOLEAN, G_TYPE_STRING)),
       view_(new_tree_view(store_)) {
   cells_.push_back(add_text_cell(add_column(view_, "Id"), id));
   GtkTreeViewColumn* thumbnails = add_column(view_, "");
   cells_.push_back(add_picture_cell(thumbnails));
-  cells_.push_back(add_text_cell(thumbnails, remark));
+  cells_.push_back(add_missing_picture_cell(thumbnails));
   cells_.push_back(add_text_cell(add_column(view_, "Description"), description));
 }
 
@@ -71,16 +80,19 @@ void ObjectView::append(ObjectId oid, const preview::Text& text) {
 
 void ObjectView::append(ObjectId oid, const preview::Image& image) {
   GdkPixbuf* thumbnail = thumbnail_cache_.thumbnail(image.path);
-  gtk_list_store_insert_with_values(store_, nullptr, G_MAXINT, id, oid, picture, thumbnail, remark,
-                                    thumbnail != nullptr ? "" : "image not found", description,
-                                    to_utf8(image.text).c_str(), -1);
+  gtk_list_store_insert_with_values(store_, nullptr, G_MAXINT, id, oid, picture, thumbnail,
+                                    thumbnail != nullptr ? has_picture : lacks_picture, TRUE,
+                                    description, to_utf8(image.text).c_str(), -1);
 }
 
 void ObjectView::set_row_height(int height) {
   int between_rows = 0;
-  gtk_widget_style_get(GTK_WIDGET(view_), "vertical-separator", &between_rows, nullptr);
+  int focus_line = 0;
+  gtk_widget_style_get(GTK_WIDGET(view_), "vertical-separator", &between_rows, "focus-line-width",
+                       &focus_line, nullptr);
   for (GtkCellRenderer* cell : cells_) {
-    gtk_cell_renderer_set_fixed_size(cell, -1, height - between_rows);
+    gtk_cell_renderer_set_padding(cell, 2, 0);
+    gtk_cell_renderer_set_fixed_size(cell, -1, height - between_rows - 2 * focus_line);
   }
 }
 
