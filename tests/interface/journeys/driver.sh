@@ -163,7 +163,7 @@ query_field=(300 92) pending_field=(560 57) count_field=(620 92) feature_header=
 
 # The middle of the n-th row, counting from 0, of the feature tree and of the object list.
 feature_row() { echo 200 $((151 + 25 * $1)); }
-object_row() { echo 650 $((151 + 22 * $1)); }
+object_row() { echo 650 $((149 + 20 * $1)); }
 expander() { echo 84 $((151 + 25 * $1)); }
 
 field_holds() { click "$1" "$2" && selection_is "$3"; }
@@ -189,13 +189,18 @@ import_file() {
   choose "Import file" "$1"
 }
 
-# drag X Y TO_X TO_Y
+# drag X Y TO_X TO_Y. A drop counts only once the program has seen the pointer arrive. It is made to
+# own the clipboard, so that asking for that waits until it has caught up.
 drag() {
+  click "${query_field[@]}"
+  key ctrl+slash ctrl+c
   point "$1" "$2"
   xdotool mousedown 1
-  point $(($1 - 20)) "$2"
-  point $(($1 - 40)) "$2"
-  point "$3" "$4"
+  local spot
+  for spot in "$(($1 - 20)) $2" "$(($3 + 3)) $4" "$(($3 + 2)) $4" "$(($3 + 1)) $4" "$3 $4"; do
+    point "${spot% *}" "${spot#* }"
+    xclip -out -selection clipboard &>/dev/null || true
+  done
   xdotool mouseup 1
 }
 

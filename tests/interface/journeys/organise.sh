@@ -49,4 +49,25 @@ settled key ctrl+u
 type_query Favourite
 expect_count 6
 eventually has_entries 6
+
+# Once the rule is deleted, a new paper stays out.
+menu Logic "List rules"
+enter "List rules"
+key space Tab Tab Return Escape
+leave
+echo '@misc{newer, keywords = {logic}}' >>library/papers/reading.bib
+settled key ctrl+u
+type_query 'keywords contains {"logic"} except Favourite'
+expect_count 1
+
+# Several selected rows are dragged together.
+type_query Shelved
+settled key ctrl+o
+type_query 'Shelved or year = 199*'
+click "${feature_header[@]}"
+click $(object_row 0)
+key shift+Down shift+Down
+settled drag $(object_row 1) $(feature_row 1)
+type_query Shelved
+expect_count 4
 quit
