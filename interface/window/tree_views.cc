@@ -53,14 +53,14 @@ Owned<GtkTreePath> path_of(const TreePath& indices) {
   return path;
 }
 
+// Not gtk_tree_selection_selected_foreach, which looks each row up from the first of its siblings.
 std::vector<TreePath> selected_paths(GtkTreeView* view) {
   std::vector<TreePath> paths;
-  gtk_tree_selection_selected_foreach(
-      gtk_tree_view_get_selection(view),
-      [](GtkTreeModel*, GtkTreePath* path, GtkTreeIter*, gpointer found) {
-        static_cast<std::vector<TreePath>*>(found)->push_back(indices_of(path));
-      },
-      &paths);
+  GList* rows = gtk_tree_selection_get_selected_rows(gtk_tree_view_get_selection(view), nullptr);
+  for (; rows != nullptr; rows = g_list_delete_link(rows, rows)) {
+    const Owned<GtkTreePath> path(static_cast<GtkTreePath*>(rows->data));
+    paths.push_back(indices_of(path.get()));
+  }
   return paths;
 }
 
