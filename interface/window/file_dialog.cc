@@ -11,16 +11,18 @@ using Purpose = FileDialog::Purpose;
 // know reaches us whatever is selected.
 constexpr int take_as_selected = 1;
 
+// The chooser is always given a directory. Without one it starts among the recent files, where it
+// ignores a typed path and a click on its empty path bar crashes it.
 void start_at(GtkFileChooser* chooser, const std::string& start) {
   const Owned<char> path(g_canonicalize_filename(start.c_str(), nullptr));
-  const Owned<char> directory(g_path_get_dirname(path.get()));
-  if (start.ends_with(G_DIR_SEPARATOR)) {
-    if (is_directory(path.get())) gtk_file_chooser_set_current_folder(chooser, path.get());
-  } else if (file_exists(path.get())) {
+  const bool names_directory = start.ends_with(G_DIR_SEPARATOR);
+  if (!names_directory && file_exists(path.get())) {
     gtk_file_chooser_set_filename(chooser, path.get());
-  } else if (is_directory(directory.get())) {
-    gtk_file_chooser_set_current_folder(chooser, directory.get());
+    return;
   }
+  Owned<char> directory(names_directory ? g_strdup(path.get()) : g_path_get_dirname(path.get()));
+  if (!is_directory(directory.get())) directory.reset(g_get_current_dir());
+  gtk_file_chooser_set_current_folder(chooser, directory.get());
 }
 
 void show_only(GtkFileChooser* chooser, const std::vector<std::string>& patterns) {
@@ -52,7 +54,7 @@ void open_file_dialog(GtkWindow* parent, FileDialog request) {
 
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
-  if (request.start) start_at(chooser, *request.start);
+  start_at(chooser, request.start.value_or("./"));
   if (!request.patterns.empty()) show_only(chooser, request.patterns);
 
   connect(dialog, "response", [dialog, chooser, ok, request = std::move(request)](int response) {

@@ -60,12 +60,13 @@ set_up() {
 
 # ---- The program
 
+# start [VARIABLE=VALUE...]
 start() {
   env -i DISPLAY="$DISPLAY" LC_ALL="$LC_ALL" HOME="$home" PATH="$home/bin:$PATH" \
-    VORIDEVOZUZ="$home/data" GTK2_RC_FILES="$home/gtkrc" GIO_USE_VFS=local \
+    GTK2_RC_FILES="$home/gtkrc" GIO_USE_VFS=local \
     GIO_USE_VOLUME_MONITOR=unix G_DEBUG=fatal-warnings G_SLICE=always-malloc \
     LSAN_OPTIONS="suppressions=$journeys/toolkit_leaks.txt:print_suppressions=0" \
-    "$program" 2>>"$log" &
+    "$@" "$program" 2>>"$log" &
   app=$!
   enter Velkaro
   main=$window

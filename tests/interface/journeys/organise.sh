@@ -3,7 +3,7 @@
 source "$(dirname "$0")/driver.sh"
 
 cp -r "$library" library
-start
+start VORIDEVOZUZ="$home/data"
 import_file "$home/library"
 expect_count 20
 
@@ -36,12 +36,12 @@ has_entries() { [[ $(grep -c '^@' favourites.bib) == "$1" ]]; }
 has_entries 5 || fail "the well does not hold the favourites"
 
 key ctrl+s
-choose "Save a NEB context" "$home/data/mine.neb"
+choose "Save a NEB context" mine.neb
 enter "Velkaro - mine.neb"
 quit
 
 echo '@misc{new, keywords = {logic}}' >>library/papers/reading.bib
-start
+start VORIDEVOZUZ="$home/data"
 menu File Open
 choose "Open a NEB context" "$home/data/mine.neb"
 expect_count 20
