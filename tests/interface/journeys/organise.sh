@@ -35,6 +35,13 @@ eventually grep -qF "$home/favourites.bib" launched
 has_entries() { [[ $(grep -c '^@' favourites.bib) == "$1" ]]; }
 has_entries 5 || fail "the well does not hold the favourites"
 
+# Dragging one tag onto another makes it imply that one. The rows are Favourite, Holidays, Research.
+type_query all
+expect_count 20
+drag $(feature_row 1) $(feature_row 2)
+type_query Research
+expect_count 3
+
 key ctrl+s
 choose "Save a NEB context" mine.neb
 enter "Velkaro - mine.neb"
