@@ -2,8 +2,6 @@
 // action succeeded.
 #pragma once
 
-#include <string>
-
 #include "interface/browser/screen.h"
 #include "src/platform/error.h"
 
@@ -25,13 +23,13 @@ bool showing_errors(Screen& screen, const Action& action) {
     action();
     return true;
   } catch (const Error& error) {
-    screen.error_message(error.what());
+    screen.error_message(reason_of(error));
     return false;
   }
 }
 
-inline void syntax_error_logic(Screen& screen, const std::string& message) {
-  screen.error_message(message.empty() ? "Syntax error" : message);
+inline void syntax_error_logic(Screen& screen, const SyntaxError& error) {
+  screen.error_message(reason_of(error));
 }
 
 template <class Action>
@@ -40,7 +38,7 @@ bool showing_syntax_errors(Screen& screen, const Action& action) {
     action();
     return true;
   } catch (const SyntaxError& error) {
-    syntax_error_logic(screen, error.what());
+    syntax_error_logic(screen, error);
     return false;
   }
 }
