@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "src/platform/files.h"
+#include "src/syntax/parsing.h"
 #include "src/syntax/printer.h"
 
 namespace velkaro {
@@ -55,9 +56,7 @@ std::shared_ptr<Well> FileWellKind::load(Reader& in) const {
 }
 
 std::string expect_string(TokenStream& content) {
-  std::optional<Token::String> string = content.take<Token::String>();
-  if (!string) throw SyntaxError("");
-  return std::move(string->text);
+  return Syntax::expect(content.take<Token::String>(), "").text;
 }
 
 void report_left_out(const std::string& well, const std::string& name, const std::string& reason) {
