@@ -75,7 +75,7 @@ bool Context::entails_descr(const Descr& d, const Feature& f) {
 
 Descr Context::update(const Descr& d, const Prop& change) {
   const Locked w = locked();
-  return w->lattice().log.update_descr(d, Query::to_formula(w->lattice(), change)).descr;
+  return w->lattice().log.apply(d, Query::to_formula(w->lattice(), change));
 }
 
 Descr Context::feats_of_query(const Prop& query) {

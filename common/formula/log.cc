@@ -12,23 +12,30 @@ Formula Log::of_descr(const Descr& d) {
   return all;
 }
 
+Descr Log::apply(Descr d, const Formula& change) const {
+  for_each_conjunct(change, [&](bool positive, Formula::Part part) {
+    if (part.connective() != Connective::Atom) return;
+    if (const auto* y = std::get_if<Feature>(&part.atom())) {
+      d = positive ? descr_add(d, *y) : descr_sub(d, *y);
+    } else if (const auto* replacement = std::get_if<Descr>(&part.atom());
+               replacement && positive) {
+      d = *replacement;
+    }
+  });
+  return d;
+}
+
 Log::Updated Log::update_descr(Descr d, const Formula& change) const {
   Logic::Flagged<Feature> implied;
   const auto note = [&](const auto& features) {
     implied.insert(implied.end(), features.begin(), features.end());
   };
   for_each_conjunct(change, [&](bool positive, Formula::Part part) {
-    if (part.connective() != Connective::Atom) return;
-    if (const auto* y = std::get_if<Feature>(&part.atom())) {
-      d = positive ? descr_add(d, *y) : descr_sub(d, *y);
-      if (positive) note(feat_.features(*y));
-    } else if (const auto* replacement = std::get_if<Descr>(&part.atom());
-               replacement && positive) {
-      d = *replacement;
-      note(features_descr(d));
-    }
+    if (!positive || part.connective() != Connective::Atom) return;
+    if (const auto* y = std::get_if<Feature>(&part.atom())) note(feat_.features(*y));
+    if (const auto* whole = std::get_if<Descr>(&part.atom())) note(features_descr(*whole));
   });
-  return {std::move(d), std::move(implied)};
+  return {apply(std::move(d), change), std::move(implied)};
 }
 
 Descr Log::descr_add(const Descr& d, const Feature& y) const {

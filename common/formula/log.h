@@ -41,10 +41,13 @@ class Log {
 
   // The conjunction of the features.
   static Formula of_descr(const Descr& d);
-  Descr to_descr(const Formula& f) const { return update_descr({}, f).descr; }
+  Descr to_descr(const Formula& f) const { return apply({}, f); }
 
   // Reads a formula as a change, from left to right: a feature is added, a negated one is removed,
   // a description replaces d, and whatever leaves a choice does nothing.
+  Descr apply(Descr d, const Formula& change) const;
+
+  // The same, with the features that the change brings along.
   struct Updated {
     Descr descr;
     Logic::Flagged<Feature> implied;  // by what was added

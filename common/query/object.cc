@@ -85,9 +85,9 @@ Updates Object::move_intr(ObjectId o, const Formula& change) {
 // what the source has said.
 Updates Object::move(ObjectId o, const Formula& change) {
   const Log& log = lattice_->log;
-  Descr extr = log.update_descr(get_extr(o), change).descr;
+  Descr extr = log.apply(get_extr(o), change);
   entries_[o].extr = std::move(extr);
-  return Node::move_obj(*lattice_, o, log.update_descr(get_descr(o), change).descr);
+  return Node::move_obj(*lattice_, o, log.apply(get_descr(o), change));
 }
 
 Updates Object::remove(ObjectId o) {
