@@ -11,8 +11,6 @@ namespace {
 constexpr std::string_view word_ends = ",:;() \t\r<>\"";
 constexpr auto npos = std::string_view::npos;
 
-bool is_separator(char c) { return c == ',' || c == ':' || c == ';'; }
-
 // Without the single quotes or brackets that some programs put around an address.
 std::string_view bare(std::string_view word) {
   while (word.starts_with('\'') || word.starts_with('[')) word.remove_prefix(1);
@@ -33,21 +31,53 @@ class BestWord {
   }
 
   void move_to(std::vector<std::string>& addresses) {
-    if (!word_.empty()) addresses.emplace_back(word_);
+    if (!word_.empty()) addresses.push_back(std::move(word_));
     *this = {};
   }
 
  private:
-  std::string_view word_;
+  std::string word_;
   std::pair<bool, bool> rank_;
 };
+
+// Where the quoted string that opens at `quote` closes, npos if it never does. A backslash escapes
+// the character after it.
+std::size_t closing_quote(std::string_view header, std::size_t quote) {
+  for (std::size_t at = quote + 1; at < header.size(); ++at) {
+    if (header[at] == '\\') {
+      ++at;
+    } else if (header[at] == '"') {
+      return at;
+    }
+  }
+  return npos;
+}
+
+// The text between two quotes, each backslash giving way to the character that it escapes.
+std::string unquoted(std::string_view quoted) {
+  std::string text;
+  for (std::size_t at = 0; at < quoted.size(); ++at) {
+    if (quoted[at] == '\\') ++at;
+    text += quoted[at];
+  }
+  return text;
+}
+
+// Offers the quoted string that opens at `quote` as one word, commas and all, and answers where it
+// closes. A quote that is never closed only ends a word.
+std::size_t take_quoted(std::string_view header, std::size_t quote, BestWord& best) {
+  const std::size_t close = closing_quote(header, quote);
+  if (close == npos) return quote;
+  best.offer(unquoted(header.substr(quote + 1, close - quote - 1)), false);
+  return close;
+}
 
 }  // namespace
 
 std::vector<std::string> addresses(std::string_view header) {
   std::vector<std::string> found;
   BestWord best;
-  // A parenthesis that is never closed opens no comment.
+  // A parenthesis that is never closed opens no comment, and a quote never closed opens no string.
   const std::size_t comments_end = header.rfind(')') + 1;
   std::size_t depth = 0;
   for (std::size_t at = 0; at < header.size(); ++at) {
@@ -59,7 +89,19 @@ std::vector<std::string> addresses(std::string_view header) {
 
     if (header[at] == '(') ++depth;
     if (header[at] == ')' && depth > 0) --depth;
-    if (is_separator(header[at]) && !in_comment) best.move_to(found);
+    if (in_comment) continue;
+    switch (header[at]) {
+      case '"':
+        at = take_quoted(header, at, best);
+        break;
+      case ',':
+      case ':':
+      case ';':
+        best.move_to(found);
+        break;
+      default:
+        break;
+    }
   }
   best.move_to(found);
   return found;

@@ -64,12 +64,30 @@ TEST_F(Mailbox, Headers) {
       {"From: Ann (ann@host)", R"(from is "ann@host")"},
       {"To: \"a@old\" <a@new>,\n\t'o'neil@host'; 007@[10.0.0.1]",
        R"(to is "a@new, o'neil@host, 007@[10.0.0.1]")"},
-      {R"(To: "Doe, John" <j@host>)", R"(to is "Doe, j@host")"},
+      {R"(To: "Doe, John" <j@host>)", R"(to is "j@host")"},
       {"To: :-( a@host, b@host", R"(to is "a@host, b@host")"},
       {"CC: ", "cc"},
   };
   for (const auto& [headers, expected] : cases) {
     EXPECT_THAT(descriptions(read("From - x\n" + headers + "\n\n")), ElementsAre(expected));
+  }
+}
+
+TEST_F(Mailbox, Addresses) {
+  const std::pair<std::string, std::string> cases[] = {
+      {R"("Lindqvist, Per" <per@example.org>)", "per@example.org"},
+      {R"("Moreau, H." <moreau@example.org>, yui@example.org)",
+       "moreau@example.org, yui@example.org"},
+      {R"("Say \"hi, all\"" <s@x.org>, t@y.org)", "s@x.org, t@y.org"},
+      {R"("Ann \\" <a@x.org>, "Bo, B" <b@y.org>)", "a@x.org, b@y.org"},
+      {R"("Per \"PL\" Lindqvist")", R"(Per \"PL\" Lindqvist)"},
+      {R"("Ann <a@x.org>, b@y.org)", "a@x.org, b@y.org"},
+      {R"("Ann (home" <a@x.org>, (b) b@y.org)", "a@x.org, b@y.org"},
+  };
+  for (const auto& [header, expected] : cases) {
+    EXPECT_THAT(descriptions(read("From - x\nTo: " + header + "\n\n")),
+                ElementsAre("to is \"" + expected + '"'))
+        << header;
   }
 }
 
