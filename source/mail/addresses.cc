@@ -32,8 +32,10 @@ class BestWord {
 
   void move_to(std::vector<std::string>& addresses) {
     if (!word_.empty()) addresses.push_back(std::move(word_));
-    *this = {};
+    forget();
   }
+
+  void forget() { *this = {}; }
 
  private:
   std::string word_;
@@ -72,6 +74,15 @@ std::size_t take_quoted(std::string_view header, std::size_t quote, BestWord& be
   return close;
 }
 
+// Where the route in front of an address in angle brackets ends, as in <@relay1,@relay2:a@host>:
+// at its colon, or else at the bracket. The hosts that it passes through are no address.
+std::size_t after_route(std::string_view header, std::size_t bracket) {
+  const std::size_t start = header.find_first_not_of(" \t,", bracket + 1);
+  if (start == npos || header[start] != '@') return bracket;
+  const std::size_t colon = header.find_first_of(":>", start);
+  return colon != npos && header[colon] == ':' ? colon : bracket;
+}
+
 }  // namespace
 
 std::vector<std::string> addresses(std::string_view header) {
@@ -94,8 +105,13 @@ std::vector<std::string> addresses(std::string_view header) {
       case '"':
         at = take_quoted(header, at, best);
         break;
-      case ',':
+      case '<':
+        at = after_route(header, at);
+        break;
       case ':':
+        best.forget();  // what names a group is no address
+        break;
+      case ',':
       case ';':
         best.move_to(found);
         break;

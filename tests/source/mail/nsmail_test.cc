@@ -83,10 +83,14 @@ TEST_F(Mailbox, Addresses) {
       {R"("Per \"PL\" Lindqvist")", R"(Per \"PL\" Lindqvist)"},
       {R"("Ann <a@x.org>, b@y.org)", "a@x.org, b@y.org"},
       {R"("Ann (home" <a@x.org>, (b) b@y.org)", "a@x.org, b@y.org"},
+      {R"("Ann: home", a@x.org (note: old), b@y.org)", "Ann: home, a@x.org, b@y.org"},
+      {"undisclosed-recipients:;", ""},
+      {"friends: a@x.org, Bo <b@y.org>; c@z.org", "a@x.org, b@y.org, c@z.org"},
+      {"<@host1,@host2:user@host>, Ann <@relay: ann@host>", "user@host, ann@host"},
   };
   for (const auto& [header, expected] : cases) {
     EXPECT_THAT(descriptions(read("From - x\nTo: " + header + "\n\n")),
-                ElementsAre("to is \"" + expected + '"'))
+                ElementsAre(expected.empty() ? "to" : "to is \"" + expected + '"'))
         << header;
   }
 }
