@@ -10,6 +10,15 @@ namespace {
 
 using enum Nsmail_l::Kind;
 
+// The year that old mailers write with two digits (00 to 49 after 2000, 50 to 99 after 1900) or
+// with three (after 1900).
+std::int64_t full_year(std::string_view digits) {
+  const std::int64_t year = Fields::integer_of(digits).value_or(0);
+  if (digits.size() == 2) return year + (year < 50 ? 2000 : 1900);
+  if (digits.size() == 3) return year + 1900;
+  return year;
+}
+
 // "Mon, 03 May 2004 09:05:07 +0200". The weekday and the seconds may be missing.
 void add_date(FieldList& fields, std::string_view text) {
   enum Group { day = 1, month, year, hour, minute, second = 7 };
@@ -22,7 +31,8 @@ void add_date(FieldList& fields, std::string_view text) {
   const auto number = [&](Group group) {
     return Fields::integer_of(match->groups[group].value_or("0")).value_or(0);
   };
-  fields.push_back({"date", Vdate{number(day), std::string(*match->groups[month]), number(year)}});
+  fields.push_back({"date", Vdate{number(day), std::string(*match->groups[month]),
+                                  full_year(*match->groups[year])}});
   fields.push_back({"time", Vtime{number(hour), number(minute), number(second)}});
 }
 

@@ -95,6 +95,19 @@ TEST_F(Mailbox, Addresses) {
   }
 }
 
+TEST_F(Mailbox, AShortYearIsReadInFull) {
+  const std::pair<std::string, int> cases[] = {
+      {"92", 1992},  {"50", 1950}, {"49", 2049},   {"04", 2004},
+      {"104", 2004}, {"0049", 49}, {"2004", 2004},
+  };
+  for (const auto& [written, year] : cases) {
+    EXPECT_THAT(
+        descriptions(read("From - x\nDate: Fri, 25 Sep " + written + " 10:00:00 +0200\n\n")),
+        ElementsAre("date = 25 sep " + std::to_string(year) + ", time = 10:0:0"))
+        << written;
+  }
+}
+
 TEST_F(Mailbox, AMessageWhoseHeadersAreCutOffIsReported) {
   EXPECT_THAT(descriptions(read("\nFrom - 1\nTo: a\nFrom - 2\nTo: b\n\nFrom - 3\nTo: c")),
               ElementsAre(R"(to is "b")"));
