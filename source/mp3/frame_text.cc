@@ -20,6 +20,12 @@ void append_utf8(std::string& text, gunichar character) {
   text.append(bytes.data(), g_unichar_to_utf8(valid, bytes.data()));
 }
 
+std::string utf8_of_latin1(std::string_view bytes) {
+  std::string text;
+  for (const char latin1 : bytes) append_utf8(text, static_cast<unsigned char>(latin1));
+  return text;
+}
+
 std::string to_locale(const std::string& utf8) {
   const char* charset = nullptr;
   if (g_get_charset(&charset)) return utf8;
@@ -45,9 +51,7 @@ class Strings {
     const std::string bytes(until_zero(rest_));
     skip_bytes(bytes.size() + 1);
     if (encoding_ == utf8) return GlibString(g_utf8_make_valid(bytes.c_str(), -1), g_free).get();
-    std::string text;
-    for (const char latin1 : bytes) append_utf8(text, static_cast<unsigned char>(latin1));
-    return text;
+    return utf8_of_latin1(bytes);
   }
 
  private:
@@ -93,6 +97,8 @@ class Strings {
 };
 
 }  // namespace
+
+std::string text_of_latin1(std::string_view bytes) { return to_locale(utf8_of_latin1(bytes)); }
 
 std::string text_of_frame(std::string_view content) { return to_locale(Strings(content).take()); }
 

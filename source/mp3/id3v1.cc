@@ -1,5 +1,7 @@
 #include "source/mp3/id3v1.h"
 
+#include "source/mp3/frame_text.h"
+
 namespace velkaro::Mp3id3::Id3v1f {
 
 std::optional<Record> read_tag(Io& file) {
@@ -10,7 +12,7 @@ std::optional<Record> read_tag(Io& file) {
   if (tag.size() != tag_size || !tag.starts_with("TAG")) return std::nullopt;
 
   const auto text = [&](std::size_t at, std::size_t size) {
-    return std::string(until_zero(std::string_view(tag).substr(at, size)));
+    return text_of_latin1(until_zero(std::string_view(tag).substr(at, size)));
   };
   return Record{
       .title = text(3, 30),

@@ -8,7 +8,8 @@
 
 namespace velkaro::Mp3id3::Id3v1f {
 
-// The tag names no encoding, so its texts are the bytes as they stand.
+// The tag names no encoding, so its texts are read as Latin-1, the encoding 0 of ID3v2, and given
+// in the locale's encoding.
 struct Record {
   std::string title;
   std::string artist;

@@ -31,8 +31,9 @@ inline std::string id3v2_tag(char version, const std::string& body, char flags =
   return std::string("ID3") + version + '\0' + flags + number_bytes(body.size(), 7) + body;
 }
 
-inline std::string id3v1_tag(const std::string& year, const std::string& comment, char genre) {
-  return "TAG" + padded("Song", 30) + padded("Band", 30) + padded("Disc", 30) + padded(year, 4) +
+inline std::string id3v1_tag(const std::string& year, const std::string& comment, char genre,
+                             const std::string& artist = "Band") {
+  return "TAG" + padded("Song", 30) + padded(artist, 30) + padded("Disc", 30) + padded(year, 4) +
          padded(comment, 30) + genre;
 }
 

@@ -13,6 +13,7 @@ namespace {
 
 using namespace std::string_literals;
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 class Mp3File : public SourceFixture {
  protected:
@@ -79,9 +80,12 @@ TEST_F(Mp3File, TextIsDecodedIntoTheLocale) {
       {v4("TIT2", "\0\0\0\5xyz"s, 0x09), ""},
   };
   for (const auto& [tag, expected] : cases) EXPECT_EQ(describe(tag), expected);
+  const std::string old_latin1 = id3v1_tag("", "", '\xFF', "Bj\xF6rk");
+  EXPECT_THAT(describe(old_latin1), HasSubstr(R"(artist is "Björk")"));
 
   std::setlocale(LC_CTYPE, "C");
   EXPECT_EQ(describe(v4("TIT2", "\3été")), R"(title is "?t?")");
+  EXPECT_THAT(describe(old_latin1), HasSubstr(R"(artist is "Bj?rk")"));
 }
 
 TEST_F(Mp3File, ADamagedFileKeepsWhatCanBeRead) {
