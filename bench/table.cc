@@ -1,5 +1,7 @@
 #include "bench/table.h"
 
+#include <algorithm>
+#include <functional>
 #include <iomanip>
 #include <iostream>
 #include <sstream>
@@ -11,7 +13,32 @@
 namespace velkaro::bench {
 namespace {
 
-using WriteWorkload = std::string (*)(const ScratchDirectory&, int);
+using WriteWorkload = std::string (*)(const ScratchDirectory&, int, const Style&);
+
+// What a style's collections gave: one process for each group of figures.
+struct Run {
+  Figures sqlite;
+  Figures use;
+  Figures with_rules;
+  Figures lock;
+  Figures window;
+  std::vector<Figures> growth;  // a tenth, then the whole, for each kind in growth_kinds
+};
+
+struct Kind {
+  const char* name;
+  WriteWorkload write;
+};
+constexpr Kind growth_kinds[] = {{"bibliography", write_bibliography},
+                                 {"mailbox", write_mailbox},
+                                 {"bookmarks", write_bookmarks},
+                                 {"image files", write_image_tree}};
+
+// One figure and whether it meets its target.
+struct Cell {
+  std::string text;
+  bool met;
+};
 
 std::string number(double value) {
   std::ostringstream text;
@@ -19,80 +46,129 @@ std::string number(double value) {
   return text.str();
 }
 
-void row(const std::string& what, const std::string& measured, const std::string& target,
-         bool met) {
-  std::cout << "| " << what << " | " << measured << " | " << target << " | "
-            << (met ? "met" : "MISSED") << " |\n";
+Cell absolute(double value, const std::string& unit, double limit) {
+  return {number(value) + unit, value <= limit};
 }
 
-void absolute(const std::string& what, double value, const std::string& unit, int limit) {
-  row(what, number(value) + unit, std::to_string(limit) + unit, value <= limit);
-}
-
-void relative(const std::string& what, double value, const std::string& unit,
-              const std::string& base_name, double base, double limit) {
-  std::ostringstream target;
-  target << limit << " ×";
-  row(what,
-      number(value) + unit + ", " + number(value / base) + " × " + base_name + " (" + number(base) +
-          unit + ")",
-      target.str(), value <= limit * base);
+Cell relative(double value, const std::string& unit, const std::string& base_name, double base,
+              double limit) {
+  return {number(value) + unit + ", " + number(value / base) + " × " + base_name + " (" +
+              number(base) + unit + ")",
+          value <= limit * base};
 }
 
 // Generating takes memory too, which would count towards the peak of every later process.
-std::string generate(WriteWorkload write, const ScratchDirectory& directory, int size) {
+std::string generate(WriteWorkload write, const ScratchDirectory& directory, int size,
+                     const Style& style) {
   in_fresh_process([&] {
-    directory.write("latest", write(directory, size));
+    directory.write("latest", write(directory, size, style));
     return Figures();
   });
   return directory.read("latest");
 }
 
-Figures run(Figures (*measure)(const std::string&), const std::string& path) {
+Figures fresh(Figures (*measure)(const std::string&), const std::string& path) {
   return in_fresh_process([&] { return measure(path); });
 }
 
-void growth(const std::string& what, WriteWorkload write, int size) {
+Run measure_style(const Style& style, int size) {
   const ScratchDirectory directory;
-  const double small = run(measure_import, generate(write, directory, size / 10))["import_s"];
-  const double large = run(measure_import, generate(write, directory, size))["import_s"];
-  relative("growth of import: " + what, large, " s", "a tenth of it", small, 14);
+  const std::string bibliography = generate(write_bibliography, directory, size, style);
+  Run run;
+  run.sqlite = in_fresh_process([&] { return measure_yardstick(size, style); });
+  run.use = fresh(measure_daily_use, bibliography);
+  run.with_rules = fresh(measure_rules_and_well, bibliography);
+  run.lock = fresh(measure_lock_wait, bibliography);
+  run.window = measure_window(bibliography, size);
+  for (const Kind& kind : growth_kinds) {
+    const ScratchDirectory growing;
+    for (const int count : {size / 10, size}) {
+      run.growth.push_back(fresh(measure_import, generate(kind.write, growing, count, style)));
+    }
+  }
+  return run;
+}
+
+class Table {
+ public:
+  explicit Table(std::vector<Run> runs) : runs_(std::move(runs)) {}
+
+  void row(const std::string& what, const std::string& target,
+           const std::function<Cell(const Run&)>& cell) const {
+    std::cout << "| " << what;
+    for (const Run& run : runs_) {
+      const Cell c = cell(run);
+      std::cout << " | " << c.text << (c.met ? "" : ", MISSED");
+    }
+    std::cout << " | " << target << " |\n";
+  }
+
+ private:
+  std::vector<Run> runs_;
+};
+
+std::string times(double limit) {
+  std::ostringstream text;
+  text << limit << " ×";
+  return text.str();
 }
 
 }  // namespace
 
 void print_table(int size) {
-  const ScratchDirectory directory;
-  const std::string bibliography = generate(write_bibliography, directory, size);
-  const Figures sqlite = in_fresh_process([&] { return measure_yardstick(size); });
-  const Figures use = run(measure_daily_use, bibliography);
-  const Figures with_rules = run(measure_rules_and_well, bibliography);
-  const double import_s = use["import_s"];
+  const std::vector<const Style*> styles = {&Style::plain(), &Style::wordy()};
+  std::vector<Run> runs(styles.size());
+  std::ranges::transform(styles, runs.begin(),
+                         [&](const Style* s) { return measure_style(*s, size); });
+  const Table table(std::move(runs));
 
-  std::cout << "| at " << size << " objects | measured | at most | |\n|---|---|---|---|\n";
-  relative("import of a bibliography", import_s, " s", "SQLite's load", sqlite["load_s"], 2);
-  absolute("refine by `year = 199*`", use["refine_ms"], " ms", 10);
-  relative("expand `title` (" + number(use["increments"]) + " increments)", use["expand_ms"], " ms",
-           "SQLite's GROUP BY", sqlite["group_by_ms"], 1);
-  absolute("first use of a typed piece of a title", use["typed_ms"], " ms", 200);
-  relative("save both files", use["save_s"], " s", "the import", import_s, 0.25);
-  relative("load", use["load_s"], " s", "the import", import_s, 0.25);
-  std::cout << "| indexing after a load, in the background | " << number(use["index_s"])
-            << " s | | |\n";
-  absolute("peak memory of import and save", use["peak_mb"], " MB", 1000);
-  relative("import with 10 rules and a well", with_rules["import_s"], " s", "without", import_s,
-           1.3);
-  absolute("rewrite a BibTeX well of a tenth of the entries", with_rules["well_s"], " s", 2);
-  absolute("wait for the lock during an import, 99th percentile",
-           run(measure_lock_wait, bibliography)["wait_ms"], " ms", 20);
-  const Figures window = measure_window(bibliography, size);
-  absolute("expand `title` in the real window", window["expand_ms"], " ms", 1000);
-  relative("import in the real window", window["import_s"], " s", "the engine alone", import_s,
-           1.3);
-  growth("bibliography", write_bibliography, size);
-  growth("mailbox", write_mailbox, size);
-  growth("bookmarks", write_bookmarks, size);
-  growth("image files", write_image_tree, size);
+  std::cout << "| at " << size << " objects";
+  for (const Style* style : styles) std::cout << " | " << style->name;
+  std::cout << " | at most |\n|---|";
+  for (std::size_t i = 0; i < styles.size(); ++i) std::cout << "---|";
+  std::cout << "---|\n";
+
+  table.row("import of a bibliography", times(2), [](const Run& r) {
+    return relative(r.use["import_s"], " s", "SQLite's load", r.sqlite["load_s"], 2);
+  });
+  table.row("refine by `year = 199*`", "10 ms",
+            [](const Run& r) { return absolute(r.use["refine_ms"], " ms", 10); });
+  table.row("expand `title`", times(1), [](const Run& r) {
+    Cell c = relative(r.use["expand_ms"], " ms", "SQLite's GROUP BY", r.sqlite["group_by_ms"], 1);
+    c.text = number(r.use["increments"]) + " increments in " + c.text;
+    return c;
+  });
+  table.row("first use of a typed piece of a title", "200 ms",
+            [](const Run& r) { return absolute(r.use["typed_ms"], " ms", 200); });
+  table.row("save both files", times(0.25), [](const Run& r) {
+    return relative(r.use["save_s"], " s", "the import", r.use["import_s"], 0.25);
+  });
+  table.row("load", times(0.25), [](const Run& r) {
+    return relative(r.use["load_s"], " s", "the import", r.use["import_s"], 0.25);
+  });
+  table.row("indexing after a load, in the background", "",
+            [](const Run& r) { return Cell{number(r.use["index_s"]) + " s", true}; });
+  table.row("peak memory of import and save", "1000 MB",
+            [](const Run& r) { return absolute(r.use["peak_mb"], " MB", 1000); });
+  table.row("import with 10 rules and a well", times(1.3), [](const Run& r) {
+    return relative(r.with_rules["import_s"], " s", "without", r.use["import_s"], 1.3);
+  });
+  table.row("rewrite a BibTeX well of a tenth of the entries", "2 s",
+            [](const Run& r) { return absolute(r.with_rules["well_s"], " s", 2); });
+  table.row("wait for the lock during an import, 99th percentile", "20 ms",
+            [](const Run& r) { return absolute(r.lock["wait_ms"], " ms", 20); });
+  table.row("expand `title` in the real window", "1000 ms",
+            [](const Run& r) { return absolute(r.window["expand_ms"], " ms", 1000); });
+  table.row("import in the real window", times(1.3), [](const Run& r) {
+    return relative(r.window["import_s"], " s", "the engine alone", r.use["import_s"], 1.3);
+  });
+  for (std::size_t k = 0; k < std::size(growth_kinds); ++k) {
+    table.row(std::string("growth of import: ") + growth_kinds[k].name, times(14),
+              [k](const Run& r) {
+                return relative(r.growth[2 * k + 1]["import_s"], " s", "a tenth of it",
+                                r.growth[2 * k]["import_s"], 14);
+              });
+  }
 }
 
 }  // namespace velkaro::bench

@@ -2,15 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <random>
 #include <set>
 
 #include "src/support/text.h"
 
 namespace velkaro::bench {
-namespace {
-
-using std::to_string;
 
 class Dice {
  public:
@@ -22,7 +20,12 @@ class Dice {
   std::mt19937 random_;
 };
 
-std::string made_up_word(Dice& dice) {
+namespace {
+
+using std::to_string;
+
+// Alternating consonants and vowels, of 4 to 12 letters.
+std::string alternating_word(Dice& dice) {
   constexpr std::string_view consonants = "bcdfghjklmnprstvwz";
   constexpr std::string_view vowels = "aeiou";
   std::string word;
@@ -33,21 +36,48 @@ std::string made_up_word(Dice& dice) {
   return word;
 }
 
+// One to four syllables, mostly two or three, with clusters such as "str" and "ough".
+std::string syllables(Dice& dice) {
+  constexpr std::array onsets = {"",   "b",  "br", "ch",  "d", "dr", "f",  "fl", "g", "gr", "h",
+                                 "k",  "kl", "l",  "m",   "n", "p",  "pl", "qu", "r", "s",  "sch",
+                                 "sk", "sp", "st", "str", "t", "th", "tr", "v",  "w", "y",  "z"};
+  constexpr std::array nuclei = {"a",  "e",  "i",  "o",  "u",  "y",
+                                 "ae", "ea", "ie", "oo", "ou", "ough"};
+  constexpr std::array codas = {"",  "",  "",   "n",  "r",  "s",  "t",
+                                "l", "m", "ck", "ng", "rd", "st", "x"};
+  const auto pick = [&](const auto& from) {
+    return from[dice.between(0, static_cast<int>(from.size()) - 1)];
+  };
+  std::string word;
+  for (int syllable = dice.between(1, 3) + dice.between(0, 1); syllable > 0; --syllable) {
+    word.append(pick(onsets)).append(pick(nuclei)).append(pick(codas));
+  }
+  return word;
+}
+
+// From 1 to about 40 letters, one word in ten two of them joined by a hyphen.
+std::string syllabic_word(Dice& dice) {
+  std::string word = syllables(dice);
+  if (dice.between(0, 9) == 0) word += "-" + syllables(dice);
+  return word;
+}
+
 std::string capitalised(std::string word) {
   word.front() = to_upper(word.front());
   return word;
 }
 
-// Distinct words, of which the n-th is drawn with a weight of 1/n.
+// Distinct words, of which the n-th is drawn with a weight of 1/n^s, s being the style's exponent.
 class Vocabulary {
  public:
-  Vocabulary(std::size_t size, unsigned seed) {
+  Vocabulary(const Style::Words& style, std::size_t size, unsigned seed) {
     Dice dice(seed);
     for (std::set<std::string> known; words_.size() < size;) {
-      const std::string word = made_up_word(dice);
+      const std::string word = style.make(dice);
       if (!known.insert(word).second) continue;
       words_.push_back(word);
-      weights_.push_back(weights_.back() + 1.0 / static_cast<double>(words_.size()));
+      weights_.push_back(weights_.back() +
+                         std::pow(static_cast<double>(words_.size()), -style.exponent));
     }
   }
 
@@ -68,11 +98,19 @@ class Vocabulary {
 };
 
 struct World {
+  explicit World(const Style& style = Style::plain())
+      : style(style),
+        words(style.words, 60'000, 2),
+        people(style.people, 80'000, 3),
+        topics(style.words, 5'000, 4),
+        places(style.words, 800, 5) {}
+
+  const Style& style;
   Dice dice{1};
-  Vocabulary words{60'000, 2};
-  Vocabulary people{80'000, 3};
-  Vocabulary topics{5'000, 4};
-  Vocabulary places{800, 5};
+  Vocabulary words;
+  Vocabulary people;
+  Vocabulary topics;
+  Vocabulary places;
 
   std::string phrase(int fewest, int most) {
     return join(words.draw(dice, dice.between(fewest, most)), " ");
@@ -86,11 +124,13 @@ struct World {
 Article article(World& world, int number) {
   Dice& dice = world.dice;
   Article a;
-  const std::vector<std::string> people = world.people.draw(dice, dice.between(1, 4));
+  const Style& style = world.style;
+  const std::vector<std::string> people =
+      world.people.draw(dice, dice.between(style.fewest_authors, style.most_authors));
   for (const std::string& name : people) {
     a.authors.push_back(capitalised(name) + ", " + to_upper(name.back()) + ".");
   }
-  a.title = world.words.draw(dice, dice.between(5, 12));
+  a.title = world.words.draw(dice, dice.between(style.fewest_title_words, style.most_title_words));
   const std::string& place = world.places.draw(dice);
   a.journal = {"journal", "of", place, place.substr(1, 3) + "ology"};
   a.keywords = world.topics.draw(dice, 3);
@@ -125,36 +165,47 @@ std::string message(World& world, int number) {
 
 }  // namespace
 
-std::vector<Article> articles(int count) {
-  World world;
+const Style& Style::plain() {
+  static const Style style{"plain", {alternating_word, 1.0}, {alternating_word, 1.0}, 5, 12, 1, 4};
+  return style;
+}
+
+const Style& Style::wordy() {
+  static const Style style{"wordy", {syllabic_word, 0.8}, {syllabic_word, 1.2}, 8, 24, 2, 8};
+  return style;
+}
+
+std::vector<Article> articles(int count, const Style& style) {
+  World world(style);
   std::vector<Article> all;
   all.reserve(count);
   for (int number = 0; number < count; ++number) all.push_back(article(world, number));
   return all;
 }
 
-std::string write_bibliography(const ScratchDirectory& directory, int count) {
+std::string write_bibliography(const ScratchDirectory& directory, int count, const Style& style) {
   std::string text;
-  for (const Article& a : articles(count)) {
+  for (const Article& a : articles(count, style)) {
     text += "@article{" + a.key + ",\n  author = {" + join(a.authors, " and ") + "},\n  title = {" +
             join(a.title, " ") + "},\n  journal = {" + join(a.journal, " ") + "},\n  keywords = {" +
             join(a.keywords, ", ") + "},\n  volume = " + to_string(a.volume) + ",\n  pages = {" +
             a.pages + "},\n  year = " + to_string(a.year) + "\n}\n\n";
   }
-  return directory.write("articles-" + to_string(count) + ".bib", text);
+  return directory.write(style.name + "-articles-" + to_string(count) + ".bib", text);
 }
 
-std::string write_mailbox(const ScratchDirectory& directory, int count) {
-  World world;
+std::string write_mailbox(const ScratchDirectory& directory, int count, const Style& style) {
+  World world(style);
   std::string text;
   for (int number = 0; number < count; ++number) text += message(world, number);
-  directory.write("inbox-" + to_string(count), text);
-  return directory.write("inbox-" + to_string(count) + ".msf", "");
+  const std::string name = style.name + "-inbox-" + to_string(count);
+  directory.write(name, text);
+  return directory.write(name + ".msf", "");
 }
 
-std::string write_bookmarks(const ScratchDirectory& directory, int count) {
+std::string write_bookmarks(const ScratchDirectory& directory, int count, const Style& style) {
   constexpr int links_per_folder = 25;
-  World world;
+  World world(style);
   std::string text = "<DL><p>\n";
   for (int number = 0, depth = 0; number < count; ++number) {
     if (number % links_per_folder == 0) {
@@ -166,18 +217,22 @@ std::string write_bookmarks(const ScratchDirectory& directory, int count) {
     text += world.words.draw(world.dice) + "/" + to_string(number) + "\">";
     text += world.phrase(2, 8) + "</A>\n";
   }
-  return directory.write("bookmarks-" + to_string(count) + ".html", text);
+  return directory.write(style.name + "-bookmarks-" + to_string(count) + ".html", text);
 }
 
-std::string write_image_tree(const ScratchDirectory& directory, int count) {
+std::string write_image_tree(const ScratchDirectory& directory, int count, const Style& style) {
   constexpr int images_per_album = 100;
   constexpr int albums_per_year = 40;
-  const std::string root = "images-" + to_string(count);
+  World world(style);
+  const std::string root = style.name + "-images-" + to_string(count);
+  std::string album_path;
   for (int number = 0; number < count; ++number) {
     const int album = number / images_per_album;
-    directory.write(root + "/" + to_string(2000 + album / albums_per_year) + "/album " +
-                        to_string(album) + "/img_" + to_string(number) + ".jpg",
-                    "");
+    if (number % images_per_album == 0) {
+      album_path = root + "/" + to_string(2000 + album / albums_per_year) + "/" +
+                   world.topics.draw(world.dice) + " " + to_string(album);
+    }
+    directory.write(album_path + "/img_" + to_string(number) + ".jpg", "");
   }
   return directory / root;
 }

@@ -20,13 +20,36 @@ struct Article {
   int year;
 };
 
+class Dice;
+
+// How the articles of a bibliography are made up.
+struct Style {
+  // A vocabulary: how its words are made, and how steeply their use falls off with their rank.
+  struct Words {
+    std::string (*make)(Dice&);
+    double exponent;
+  };
+
+  std::string name;
+  Words words;   // of titles, journals and keywords
+  Words people;  // the authors' names
+  int fewest_title_words, most_title_words;
+  int fewest_authors, most_authors;
+
+  // Short made-up words that alternate consonants and vowels, each drawn with a weight of 1/rank.
+  static const Style& plain();
+  // Words of syllables and clusters, some hyphenated, with a flatter use of words and a steeper one
+  // of people; longer titles and more authors.
+  static const Style& wordy();
+};
+
 // The smaller of two collections is the beginning of the larger.
-std::vector<Article> articles(int count);
+std::vector<Article> articles(int count, const Style& style);
 
 // Each writes a collection and returns the path to import.
-std::string write_bibliography(const ScratchDirectory& directory, int count);
-std::string write_mailbox(const ScratchDirectory& directory, int count);
-std::string write_bookmarks(const ScratchDirectory& directory, int count);
-std::string write_image_tree(const ScratchDirectory& directory, int count);
+std::string write_bibliography(const ScratchDirectory& directory, int count, const Style& style);
+std::string write_mailbox(const ScratchDirectory& directory, int count, const Style& style);
+std::string write_bookmarks(const ScratchDirectory& directory, int count, const Style& style);
+std::string write_image_tree(const ScratchDirectory& directory, int count, const Style& style);
 
 }  // namespace velkaro::bench

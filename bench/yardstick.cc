@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "bench/workloads.h"
@@ -17,14 +18,15 @@ class Facts {
     sqlite3_open(":memory:", &opened);
     database_.reset(opened);
     run("CREATE TABLE facts (object INTEGER, attribute TEXT, word TEXT)");
-    run("CREATE INDEX by_word ON facts (attribute, word, object)");
-    run("CREATE INDEX by_object ON facts (object, attribute, word)");
     insert_ = prepare("INSERT INTO facts VALUES (?, ?, ?)");
   }
 
   void run(const char* sql) { finish(prepare(sql)); }
 
-  void insert(int object, const char* attribute, const std::vector<std::string>& words) {
+  // A word that a title holds twice is one fact.
+  void insert(int object, const char* attribute, std::vector<std::string> words) {
+    std::ranges::sort(words);
+    words.erase(std::ranges::unique(words).begin(), words.end());
     for (const std::string& word : words) {
       sqlite3_bind_int(insert_.get(), 1, object);
       sqlite3_bind_text(insert_.get(), 2, attribute, -1, nullptr);
@@ -69,18 +71,21 @@ void load(Facts& facts, const std::vector<Article>& all) {
     facts.insert(object, "year", {std::to_string(a.year)});
   }
   facts.run("COMMIT");
+  facts.run("CREATE INDEX by_word ON facts (attribute, word, object)");
+  facts.run("CREATE INDEX by_object ON facts (object, attribute, word)");
+  facts.run("ANALYZE");
 }
 
-// The join order is fixed to the faster one.
+// Facts are distinct, so each counts one article.
 constexpr const char* count_title_words =
-    "SELECT t.word, COUNT(DISTINCT t.object) FROM facts y CROSS JOIN facts t INDEXED BY by_object "
-    "WHERE y.attribute = 'year' AND y.word BETWEEN '1990' AND '1999' "
-    "AND t.object = y.object AND t.attribute = 'title' GROUP BY t.word";
+    "SELECT t.word, COUNT(*) FROM facts y JOIN facts t ON t.object = y.object "
+    "WHERE y.attribute = 'year' AND y.word BETWEEN '1990' AND '1999' AND t.attribute = 'title' "
+    "GROUP BY t.word";
 
 }  // namespace
 
-Figures measure_yardstick(int article_count) {
-  const std::vector<Article> all = articles(article_count);
+Figures measure_yardstick(int article_count, const Style& style) {
+  const std::vector<Article> all = articles(article_count, style);
   Facts facts;
   Figures figures;
   figures.add("load_s", seconds([&] { load(facts, all); }));

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "bench/figures.h"
+#include "bench/workloads.h"
 
 namespace velkaro::bench {
 
-// The same articles as (object, attribute, word) rows of an in-memory SQLite table with two
-// covering indexes: load_s to insert them, and group_by_ms to count the title words of the 1990s.
-Figures measure_yardstick(int article_count);
+// The same articles as the facts (object, attribute, word) of an in-memory SQLite table, set up as
+// SQLite advises for a bulk load: load_s to insert them into the bare table in one transaction and
+// then build two covering indexes and the planner's statistics, and group_by_ms to count the
+// articles of the 1990s by the words of their titles, in a plan of the planner's choosing.
+Figures measure_yardstick(int article_count, const Style& style);
 
 }  // namespace velkaro::bench
