@@ -1,5 +1,7 @@
 #include "common/context/context.h"
 
+#include <ranges>
+
 #include "common/context/binary_file.h"
 #include "common/context/do_update.h"
 #include "common/lattice/placement.h"
@@ -207,7 +209,11 @@ void Context::cmd_well(const std::string& name, TokenStream& command) {
 std::vector<std::pair<Prop, std::string>> Context::get_wells_all() {
   const Locked w = locked();
   std::vector<std::pair<Prop, std::string>> wells;
-  for (const auto& [name, entry] : w->wells.entries()) wells.emplace_back(entry.rule->query, name);
+  // Each well goes in front of those before it, so the list runs against the registry's order,
+  // which is that of the text file.
+  for (const auto& [name, entry] : std::views::reverse(w->wells.entries())) {
+    wells.emplace_back(entry.rule->query, name);
+  }
   return wells;
 }
 

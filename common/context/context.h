@@ -110,6 +110,7 @@ class Context {
   void final_well(const std::string& name);
   void relocate_well(const std::string& old_name, const std::string& new_name);
   void cmd_well(const std::string& name, TokenStream& command);
+  // Each well's query and name, in the reverse of the registry's order.
   std::vector<std::pair<Prop, std::string>> get_wells_all();
 
   // Rules; see UserRules.

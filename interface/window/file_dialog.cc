@@ -32,6 +32,11 @@ void show_only(GtkFileChooser* chooser, const std::vector<std::string>& patterns
   gtk_file_chooser_add_filter(chooser, filter);
 }
 
+// The chooser brings in the toolkit's list of recent files, which is written into the user's data
+// directory when the main loop ends. The toolkit makes the chooser's settings directory, but not
+// that one, which the XDG base directory rules leave to whoever writes there first.
+void make_data_directory() { g_mkdir_with_parents(g_get_user_data_dir(), 0700); }
+
 Owned<char> chosen_path(GtkFileChooser* chooser, Purpose purpose) {
   Owned<char> path(gtk_file_chooser_get_filename(chooser));
   if (path || purpose != Purpose::read_file_or_directory) return path;
@@ -43,6 +48,7 @@ Owned<char> chosen_path(GtkFileChooser* chooser, Purpose purpose) {
 void open_file_dialog(GtkWindow* parent, FileDialog request) {
   const int ok =
       request.purpose == Purpose::read_file_or_directory ? take_as_selected : GTK_RESPONSE_OK;
+  make_data_directory();
   GtkWidget* dialog = gtk_file_chooser_dialog_new(request.title.c_str(), parent,
                                                   request.purpose == Purpose::write_file
                                                       ? GTK_FILE_CHOOSER_ACTION_SAVE

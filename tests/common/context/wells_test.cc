@@ -38,6 +38,19 @@ TEST_F(Wells, FollowTheirQueryUntilTheyAreRemoved) {
   EXPECT_EQ(error_of([&] { context.update_well("out.bib"); }), "Unknown well: out.bib");
 }
 
+TEST_F(Wells, AreListedAgainstTheOrderOfTheTextFile) {
+  context.init_well("c.bib", context.query("Cited"));
+  context.init_well("a.bib", Prop::All());
+  std::vector<std::string> listed;
+  for (const auto& [query, name] : context.get_wells_all()) {
+    listed.push_back(name + " " + context.text(query));
+  }
+  EXPECT_THAT(listed,
+              ElementsAre(files / "out.bib Cited", files / "c.bib Cited", files / "a.bib all"));
+  EXPECT_THAT(exported({ContextSection::Wells}),
+              ElementsAre(HasSubstr("a.bib"), HasSubstr("c.bib"), HasSubstr("out.bib")));
+}
+
 TEST_F(Wells, KeepFollowingAfterARelocationEvenWithARewritePending) {
   Threads_common::mutex([&] {
     tag(object("two"), "Cited");

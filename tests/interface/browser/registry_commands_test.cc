@@ -95,6 +95,7 @@ TEST_F(Registries, SomeButtonsNeedExactlyOneRow) {
   screen.press("Move");
   screen.press("Move", {0, 1});
   menu_export_list(browser);
+  EXPECT_THAT(screen.listed(), ElementsAre(scratch / "y.bib|all", scratch / "x.bib|all"));
   screen.press("Open");
   screen.press("Move", {0, 1});
   EXPECT_THAT(screen.errors,

@@ -38,7 +38,7 @@ expect_count 2
 # A name that is not UTF-8 works from its row, and again from the entry that shows it replaced.
 printf '@misc{doe, author = {Do\xe9, R.}}\n' >latin1.bib
 type_query Latin
-import_file "$home/latin1.bib"
+import_file "$work/latin1.bib"
 expect_count 1
 double_click $(feature_row 2)
 expect_query 'Latin and author is "Do�, R."'

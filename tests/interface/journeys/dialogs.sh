@@ -28,11 +28,11 @@ glance "Expanding a view with options" menu Browsing Expand
 
 echo "not a context" >data/damaged.neb
 menu File Open
-choose "Open a NEB context" "$home/data/damaged.neb"
+choose "Open a NEB context" "$work/data/damaged.neb"
 dismiss_error
 enter Velkaro
 expect_count 20
 
 seq 30000 | sed 's/.*/@misc{key&, title = {Title number&}}/' >large.bib
-import_file "$home/large.bib"
+import_file "$work/large.bib"
 quit

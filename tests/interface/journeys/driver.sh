@@ -9,8 +9,10 @@ set -euo pipefail
 program=$(realpath "$1")
 journeys=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 library=$(realpath "$journeys/../../../examples/library")
-home=$(realpath "$(mktemp -d)")
-log=$home/stderr
+# The journey's own files are kept apart from the program's home, which starts as a new user's: empty.
+work=$(realpath "$(mktemp -d)")
+home=$work/home
+log=$work/stderr
 patience=60
 server='' app='' main='' window=''
 
@@ -19,12 +21,19 @@ fail() {
   exit 1
 }
 
+# What the toolkit and the libraries under it complain of, such as: (velkaro:81): Gtk-WARNING **: ...
+complaints() { grep -E -e '-(WARNING|CRITICAL|ERROR) \*\*' -e '^Fontconfig (warning|error)' "$log"; }
+expect_no_complaint() {
+  local lines
+  if lines=$(complaints); then fail "the toolkit complained:"$'\n'"$lines"; fi
+}
+
 clean_up() {
   local status=$?
   ((status == 0)) || cat "$log" >&2
   for process in $app $server; do kill "$process" 2>/dev/null || true; done
   wait
-  rm -rf "$home"
+  rm -rf "$work"
 }
 trap clean_up EXIT
 trap 'exit 1' INT TERM
@@ -33,20 +42,23 @@ trap 'exit 1' INT TERM
 eventually() {
   local deadline=$((SECONDS + patience))
   until "$@"; do
-    [[ -z $app ]] || kill -0 "$app" 2>/dev/null || fail "the program died before: $*"
+    if [[ -n $app ]] && ! kill -0 "$app" 2>/dev/null; then
+      expect_no_complaint
+      fail "the program died before: $*"
+    fi
     ((SECONDS < deadline)) || fail "gave up on: $* (last read: ${text-})"
     sleep 0.05
   done
 }
 
 set_up() {
-  mkdir -p "$home"/{bin,data,.config,.local/share}
+  mkdir -p "$home" "$work"/{bin,data}
   touch "$log"
-  cd "$home"
+  cd "$work"
 
   # The outside programs only note how they were called.
   for name in xemacs mozilla gqview xmms; do
-    printf '#!/bin/sh\necho "%s $*" >>"%s/launched"\n' "$name" "$home" >"bin/$name"
+    printf '#!/bin/sh\necho "%s $*" >>"%s/launched"\n' "$name" "$work" >"bin/$name"
     chmod +x "bin/$name"
   done
   # The places below depend on the font.
@@ -60,10 +72,10 @@ set_up() {
 
 # ---- The program
 
-# start [VARIABLE=VALUE...]
+# start [VARIABLE=VALUE...]. No XDG variable is passed on, so the program's places are all in its home.
 start() {
-  env -i DISPLAY="$DISPLAY" LC_ALL="$LC_ALL" HOME="$home" PATH="$home/bin:$PATH" \
-    GTK2_RC_FILES="$home/gtkrc" GIO_USE_VFS=local \
+  env -i DISPLAY="$DISPLAY" LC_ALL="$LC_ALL" HOME="$home" PATH="$work/bin:$PATH" \
+    GTK2_RC_FILES="$work/gtkrc" GIO_USE_VFS=local \
     GIO_USE_VOLUME_MONITOR=unix G_DEBUG=fatal-warnings G_SLICE=always-malloc \
     LSAN_OPTIONS="suppressions=$journeys/toolkit_leaks.txt:print_suppressions=0" \
     "$@" "$program" 2>>"$log" &
@@ -80,7 +92,10 @@ quit() {
   local process=$app
   app=''
   (eventually has_exited "$process") || { app=$process && exit 1; }
-  wait "$process" || fail "exit status $?"
+  local status=0
+  wait "$process" || status=$?
+  expect_no_complaint
+  ((status == 0)) || fail "exit status $status"
   [[ ! -s $log ]] || fail "the program wrote to standard error"
 }
 

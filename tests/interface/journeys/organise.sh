@@ -3,8 +3,8 @@
 source "$(dirname "$0")/driver.sh"
 
 cp -r "$library" library
-start VORIDEVOZUZ="$home/data"
-import_file "$home/library"
+start VORIDEVOZUZ="$work/data"
+import_file "$work/library"
 expect_count 20
 
 # The first of the papers of the 1990s becomes a favourite by copy and paste, the second by dragging.
@@ -30,8 +30,8 @@ settled key ctrl+p
 expect_count 5
 
 menu File Export file
-choose "Export file" "$home/favourites.bib"
-eventually grep -qF "$home/favourites.bib" launched
+choose "Export file" "$work/favourites.bib"
+eventually grep -qF "$work/favourites.bib" launched
 has_entries() { [[ $(grep -c '^@' favourites.bib) == "$1" ]]; }
 has_entries 5 || fail "the well does not hold the favourites"
 
@@ -48,9 +48,9 @@ enter "Velkaro - mine.neb"
 quit
 
 echo '@misc{new, keywords = {logic}}' >>library/papers/reading.bib
-start VORIDEVOZUZ="$home/data"
+start VORIDEVOZUZ="$work/data"
 menu File Open
-choose "Open a NEB context" "$home/data/mine.neb"
+choose "Open a NEB context" "$work/data/mine.neb"
 expect_count 20
 settled key ctrl+u
 type_query Favourite
