@@ -11,9 +11,9 @@ namespace {
 using Node::nowhere;
 using Node::Visit;
 
-// Counts the links into a node from the part of the lattice that is searched. To find out what that
-// part is takes a walk over all of it, which is put off until a node has links from elsewhere to
-// tell apart.
+// Counts the links into a node from the part of the lattice that is searched: the start and all
+// below it. Whether a node lies there is found on the way up from it, which is short, and is
+// remembered; the way down from the start could cover most of the lattice.
 class LinksIn {
  public:
   LinksIn(const Lattice& lattice, NodeId start) : lattice_(lattice), start_(start) {}
@@ -21,20 +21,44 @@ class LinksIn {
   int operator()(NodeId id) {
     const NodeSet& sups = lattice_[id].sup;
     if (start_ == top_node || sups.cardinal() == 1) return static_cast<int>(sups.cardinal());
-    if (searched_.empty()) {
-      searched_.resize(Node::max_id(lattice_));
-      for (const NodeId n : Node::reachable(lattice_, NodeList{start_}, Node::sub)) {
-        searched_[n] = true;
-      }
-    }
-    return static_cast<int>(
-        std::ranges::count_if(sups, [&](NodeId s) -> bool { return searched_[s]; }));
+    return static_cast<int>(std::ranges::count_if(sups, [&](NodeId s) { return is_searched(s); }));
   }
 
  private:
+  enum Known : std::uint8_t { unknown, searched, elsewhere, on_the_way };
+
+  bool is_searched(NodeId id) {
+    if (known_.empty()) {
+      known_.resize(Node::max_id(lattice_), unknown);
+      known_[start_] = searched;
+    }
+    if (known_[id] == unknown) known_[id] = find_start_above(id) ? searched : elsewhere;
+    return known_[id] == searched;
+  }
+
+  // Nodes that do not lead up to the start are remembered as such.
+  bool find_start_above(NodeId id) {
+    std::vector<NodeId> met;
+    bool found = false;
+    const auto admit = [&](NodeId s) {
+      if (found || known_[s] == elsewhere || known_[s] == on_the_way) return false;
+      found = known_[s] == searched;
+      if (!found) {
+        known_[s] = on_the_way;
+        met.push_back(s);
+      }
+      return !found;
+    };
+    for (const NodeId s : lattice_[id].sup) {
+      if (admit(s)) Node::detail::walk(lattice_, lattice_[s], admit, Node::sup, Node::do_nothing);
+    }
+    for (const NodeId s : met) known_[s] = found ? unknown : elsewhere;
+    return found;
+  }
+
   const Lattice& lattice_;
   NodeId start_;
-  std::vector<bool> searched_;
+  std::vector<Known> known_;
 };
 
 Increment increment_of(const Lattice& lattice, Found x) {
