@@ -11,17 +11,30 @@ using States = std::vector<ViewState>;
 constexpr ViewState all_of_it = {.holds = true, .below_may_hold = true, .below_may_fail = false};
 constexpr ViewState none_of_it = {.holds = false, .below_may_hold = false, .below_may_fail = true};
 
+// Gives a state to the nodes and all that lie beyond them in one direction. None of them may have
+// it before, since a node that has it is taken for one that has been visited.
+void spread(const Lattice& lattice, const NodeSet& from,
+            const NodeSet& (*direction)(const LatticeNode&), ViewState state, States& states) {
+  const auto admit = [&](NodeId id) {
+    if (states[id] == state) return false;
+    states[id] = state;
+    return true;
+  };
+  for (const NodeId id : from) {
+    if (admit(id)) detail::walk(lattice, lattice[id], admit, direction, do_nothing);
+  }
+}
+
+// No node is both above and below n, so each walk finds only nodes in their first state.
 States leaf_states(const Lattice& lattice, const Leaf& leaf) {
   const LatticeNode& n = lattice.at(leaf.node);
   States states(max_id(lattice), none_of_it);
   if (leaf.kind == Leaf::below) {
     states[n.id] = {.holds = false, .below_may_hold = true, .below_may_fail = false};
-    for (const NodeId id : reachable(lattice, n.sub, sub)) states[id] = all_of_it;
+    spread(lattice, n.sub, sub, all_of_it, states);
   }
   if (leaf.kind == Leaf::equivalent) states[n.id].holds = true;
-  for (const NodeId id : reachable(lattice, n.sup, sup)) {
-    states[id] = {.holds = leaf.kind == Leaf::above, .below_may_hold = true};
-  }
+  spread(lattice, n.sup, sup, {.holds = leaf.kind == Leaf::above, .below_may_hold = true}, states);
   return states;
 }
 
