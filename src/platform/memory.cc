@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace velkaro {
@@ -30,14 +31,24 @@ void release_free_memory() {
 #endif
 }
 
+// A sanitizer's allocator keeps a heap of its own, where the room would be of no use.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VELKARO_OWN_HEAP
+#endif
+#endif
+
 HeapRoom::HeapRoom([[maybe_unused]] std::size_t bytes) {
-#ifdef MADV_HUGEPAGE
+#if defined(MADV_HUGEPAGE) && !defined(VELKARO_OWN_HEAP)
   constexpr std::size_t block_size = 16 << 20;  // small enough to come from the heap itself
-  std::vector<std::unique_ptr<char[]>> blocks(bytes / block_size);
-  for (auto& block : blocks) {
-    block = std::make_unique_for_overwrite<char[]>(block_size);
+  std::vector<std::unique_ptr<char[]>> blocks;
+  blocks.reserve(bytes / block_size);
+  while (blocks.size() < bytes / block_size) {
+    std::unique_ptr<char[]> block(new (std::nothrow) char[block_size]);
+    if (!block) break;  // the room is only worth having while it costs nothing
     const std::size_t into_page = reinterpret_cast<std::uintptr_t>(block.get()) % getpagesize();
     madvise(block.get() - into_page, block_size + into_page, MADV_HUGEPAGE);
+    blocks.push_back(std::move(block));
   }
   if (!blocks.empty()) fence_ = std::move(blocks.back());
 #endif
