@@ -30,6 +30,15 @@ fs::path follow_links(const std::string& path) {
   throw SystemError(path, ELOOP);
 }
 
+// What a file that is not a regular one is, in a word or two.
+std::string kind_of_file(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "a special file";
+}
+
 // The next version of a file, written beside it and removed again unless it is committed.
 class Replacement {
  public:
@@ -109,9 +118,21 @@ class Replacement {
 
 }  // namespace
 
-InputFile::InputFile(std::string path)
-    : path_(std::move(path)), descriptor_(::open(path_.c_str(), O_RDONLY | O_CLOEXEC)) {
+InputFile::InputFile(std::string path, Kind kind) : path_(std::move(path)) {
+  // Not waiting for a writer, a named pipe opens at once, to be refused. A regular file is read the
+  // same either way.
+  const int waiting = kind == Kind::regular ? O_NONBLOCK : 0;
+  descriptor_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | waiting);
   if (descriptor_ < 0) throw SystemError(path_, errno);
+  if (kind == Kind::any) return;
+
+  struct stat status{};
+  const bool known = ::fstat(descriptor_, &status) == 0;
+  const int reason = errno;
+  if (known && S_ISREG(status.st_mode)) return;
+  ::close(descriptor_);
+  if (!known) throw SystemError(path_, reason);
+  throw SystemError(path_ + ": Not a regular file but " + kind_of_file(status.st_mode));
 }
 
 InputFile::~InputFile() { ::close(descriptor_); }
@@ -132,6 +153,12 @@ std::int64_t InputFile::seek(std::int64_t offset, int origin) {
   const off_t position = ::lseek(descriptor_, offset, origin);
   if (position < 0) throw SystemError(path_, errno);
   return position;
+}
+
+std::uint64_t InputFile::size() const {
+  struct stat status{};
+  if (::fstat(descriptor_, &status) != 0) throw SystemError(path_, errno);
+  return status.st_size;
 }
 
 std::string read_file(const std::string& path) {

@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 using testing::AnyOf;
 using testing::ElementsAre;
 using testing::StartsWith;
+using Texts = std::vector<std::string>;
 
 TEST(ReplaceFile, KeepsThePermissions) {
   const ScratchDirectory dir;
@@ -70,6 +71,23 @@ TEST(ReplaceFile, LeavesOneWholeVersionWhicheverStepFails) {
     EXPECT_THAT(read_file(path), AnyOf("old", next));
   }
   EXPECT_GT(failures, 8);
+}
+
+TEST(InputFile, OfARegularFileRefusesWhatIsNot) {
+  const ScratchDirectory dir;
+  const Texts special = dir.special_files("");
+  const Texts kinds = {"a named pipe", "a device", "a directory"};
+  for (std::size_t i = 0; i < special.size(); ++i) {
+    const std::string path = dir / special[i];
+    EXPECT_EQ(error_of<SystemError>([&] { InputFile(path, InputFile::Kind::regular); }),
+              path + ": Not a regular file but " + kinds[i]);
+  }
+  fs::create_symlink(dir.write("notes", "text"), dir / "link");
+  InputFile linked(dir / "link", InputFile::Kind::regular);
+  std::string contents(8, '\0');
+  contents.resize(linked.read(contents));
+  EXPECT_EQ(contents, "text");
+  EXPECT_EQ(linked.size(), 4U);
 }
 
 TEST(ReadFile, ReadsFilesThatMisstateTheirSize) {
