@@ -98,7 +98,11 @@ void read_entry(Workspace& workspace, const ContextSections& sections, const std
   try {
     EntryReader(workspace, sections, line.text).read();
   } catch (const Error& error) {
-    throw Failure(path + ", line " + std::to_string(line.number) + ": " + reason_of(error));
+    std::string message = path + ", line " + std::to_string(line.number) + ": " + reason_of(error);
+    message += message.ends_with('.') ? " " : ". ";
+    message +=
+        line.number == 1 ? "Nothing was imported." : "Only the lines before it were imported.";
+    throw Failure(message);
   }
 }
 
