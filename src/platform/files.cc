@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "src/platform/error.h"
@@ -16,6 +18,48 @@ namespace velkaro {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A replacement's temporary is named after its process, so that another process can tell when it
+// has been left behind.
+constexpr std::string_view temporary_prefix = ".velkaro-";
+constexpr std::string_view temporary_suffix = ".tmp";
+
+std::string temporary_name(pid_t process, unsigned serial) {
+  return std::string(temporary_prefix) + std::to_string(process) + "-" + std::to_string(serial) +
+         std::string(temporary_suffix);
+}
+
+// The process whose temporary this name would be.
+std::optional<pid_t> owner_of_temporary(std::string_view name) {
+  if (!name.starts_with(temporary_prefix) || !name.ends_with(temporary_suffix)) return std::nullopt;
+  const char* const end = name.data() + name.size() - temporary_suffix.size();
+  pid_t process = 0;
+  unsigned serial = 0;
+  const auto [dash, bad_process] =
+      std::from_chars(name.data() + temporary_prefix.size(), end, process);
+  if (bad_process != std::errc() || process <= 0 || dash == end || *dash != '-') {
+    return std::nullopt;
+  }
+  const auto [after, bad_serial] = std::from_chars(dash + 1, end, serial);
+  if (bad_serial != std::errc() || after != end) return std::nullopt;
+  return process;
+}
+
+// Removes the temporaries that replacements in processes since ended left in the directory. Those
+// of a process that still runs, this one among them, may yet be committed. Whatever goes wrong
+// here is no reason to refuse the replacement, and is left for next time.
+void remove_stale_temporaries(Platform& platform, const fs::path& directory) {
+  std::error_code unreadable;
+  for (fs::directory_iterator entry(directory, unreadable);
+       !unreadable && entry != fs::directory_iterator(); entry.increment(unreadable)) {
+    const std::optional<pid_t> owner = owner_of_temporary(entry->path().filename().native());
+    if (!owner || *owner == ::getpid() || platform.is_running(*owner)) continue;
+    std::error_code vanished;
+    if (entry->symlink_status(vanished).type() == fs::file_type::regular) {
+      ::unlink(entry->path().c_str());
+    }
+  }
+}
 
 // Where a chain of symbolic links ends. That file need not exist yet.
 fs::path follow_links(const std::string& path) {
@@ -52,6 +96,7 @@ class Replacement {
   }
 
   void create() {
+    remove_stale_temporaries(platform_, directory());
     struct stat old{};
     if (::stat(target_.c_str(), &old) != 0) {
       open_temporary(0666);
@@ -92,8 +137,7 @@ class Replacement {
     static std::atomic<unsigned> serial = 0;
     std::string name;
     do {
-      name = directory() /
-             (".velkaro-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".tmp");
+      name = directory() / temporary_name(::getpid(), serial++);
       descriptor_ = platform_.open(name, O_WRONLY | O_CREAT | O_EXCL, mode);
     } while (descriptor_ < 0 && errno == EEXIST);
     check(descriptor_);

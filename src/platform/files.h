@@ -40,7 +40,8 @@ std::string read_file(const std::string& path);
 
 // Gives the file these contents in one step: whatever fails, and even if the process is killed, the
 // path holds either all of the old contents or all of the new. The file keeps its permissions, and
-// a symbolic link to it stays a link. A failure leaves no temporary file behind.
+// a symbolic link to it stays a link. A failure leaves no temporary file behind, and a process that
+// is killed leaves one that the next replacement in that directory removes.
 void replace_file(const std::string& path, std::string_view contents);
 
 void rename_file(const std::string& from, const std::string& to);
