@@ -1,6 +1,7 @@
 #include "common/context/binary_file.h"
 
 #include "src/platform/files.h"
+#include "src/platform/frame_file.h"
 #include "src/platform/memory.h"
 
 namespace velkaro::BinaryFile {
@@ -36,12 +37,12 @@ void save(const Components& components, const Workspace& workspace, const std::s
 }
 
 Workspace::State load(const Components& components, const std::string& path) {
-  const std::string bytes = read_file(path);
   try {
-    std::string_view rest = bytes;
-    Reader in(unframe(format, rest));
-    Reader(rest).expect_end();
-    const HeapRoom room(expansion * bytes.size());
+    FrameFile file(path, format);
+    const std::string_view payload = file.next();
+    file.expect_end();
+    const HeapRoom room(expansion * payload.size());
+    Reader in(payload);
     return read_state(components, in);
   } catch (const FormatError& error) {
     throw FormatError(path + ": " + error.what());

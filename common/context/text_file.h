@@ -31,7 +31,8 @@ inline bool includes(const ContextSections& sections, ContextSection section) {
 void write(Workspace& workspace, const ContextSections& sections, const std::string& path);
 
 // Registers the sources, and queues an update for every other line. At a bad line it stops with a
-// Failure that gives the file, the line and the reason; the lines before it stay done.
+// Failure that gives the file, the line and the reason, and says that the lines before it stay
+// done. Only a regular file is read, a line at a time.
 void read(Workspace& workspace, const ContextSections& sections, const std::string& path);
 
 }  // namespace TextFile

@@ -1,13 +1,15 @@
+#include <optional>
+
 #include "common/context/text_file.h"
-#include "src/platform/files.h"
+#include "src/platform/line_reader.h"
 
 namespace velkaro::TextFile {
 namespace {
 
 // Reads one line, and carries it out if its section was asked for.
-class LineReader {
+class EntryReader {
  public:
-  LineReader(Workspace& workspace, const ContextSections& sections, std::string_view line)
+  EntryReader(Workspace& workspace, const ContextSections& sections, std::string_view line)
       : w_(workspace),
         lattice_(workspace.lattice()),
         log_(lattice_.log),
@@ -74,24 +76,61 @@ class LineReader {
   TokenStream stream_;
 };
 
-std::string_view take_line(std::string_view& text) {
-  std::string_view line = text.substr(0, text.find('\n'));
-  text.remove_prefix(std::min(line.size() + 1, text.size()));
-  if (line.ends_with('\r')) line.remove_suffix(1);
-  return line;
+struct Line {
+  std::size_t number;
+  std::string text;
+};
+
+// Whether the line holds nothing but blanks, as lines at the end of a file may.
+bool is_blank(std::string_view text) { return text.find_first_not_of(" \t\r") == text.npos; }
+
+// Whether a line that starts so is bad, however it goes on and however long it is: past its
+// blanks, it starts with a byte that begins no token, as most files that are not text do.
+bool begins_no_token(std::string_view start) {
+  const std::size_t first = start.find_first_not_of(" \t\r");
+  if (first == start.npos) return false;
+  const auto byte = static_cast<unsigned char>(start[first]);
+  return byte < ' ' || byte >= 0x7f;
+}
+
+void read_entry(Workspace& workspace, const ContextSections& sections, const std::string& path,
+                const Line& line) {
+  try {
+    EntryReader(workspace, sections, line.text).read();
+  } catch (const Error& error) {
+    std::string message = path + ", line " + std::to_string(line.number) + ": " + reason_of(error);
+    message += message.ends_with('.') ? " " : ". ";
+    message +=
+        line.number == 1 ? "Nothing was imported." : "Only the lines before it were imported.";
+    throw Failure(message);
+  }
 }
 
 }  // namespace
 
+// Blank lines are ignored at the end of the file, and so are the blanks at the end of its last
+// line. So a line is read only once the next one that is not blank has come, or the end. A line
+// that cannot be right from its first byte on is read no further than its start.
 void read(Workspace& workspace, const ContextSections& sections, const std::string& path) {
-  const std::string contents = read_file(path);
-  std::string_view rest(contents.data(), contents.find_last_not_of(" \t\r\n") + 1);
-  for (std::size_t number = 1; !rest.empty(); ++number) {
-    try {
-      LineReader(workspace, sections, take_line(rest)).read();
-    } catch (const Error& error) {
-      throw Failure(path + ", line " + std::to_string(number) + ": " + reason_of(error));
+  constexpr std::size_t start_size = 64;
+  LineReader lines(path, InputFile::Kind::regular);
+  std::optional<Line> held;         // the last line that is not blank
+  std::optional<Line> first_blank;  // of those after it
+  while (!lines.at_end()) {
+    const bool hopeless = begins_no_token(lines.start(start_size));
+    Line line{lines.line(), hopeless ? std::string(lines.start(start_size)) : lines.take()};
+    if (!hopeless && is_blank(line.text)) {
+      if (!first_blank) first_blank = std::move(line);
+      continue;
     }
+    if (held) read_entry(workspace, sections, path, *held);
+    if (first_blank) read_entry(workspace, sections, path, *first_blank);  // an empty line fails
+    held = std::move(line);
+    if (hopeless) break;  // its start is enough for its error
+  }
+  if (held) {
+    held->text.erase(held->text.find_last_not_of(" \t\r") + 1);
+    read_entry(workspace, sections, path, *held);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/lattice/placement.h"
 #include "src/platform/files.h"
+#include "src/platform/frame_file.h"
 
 namespace velkaro::Mining::RuleFile {
 namespace {
@@ -52,11 +53,11 @@ void write(const Lattice& lattice, const std::vector<MinedRule>& rules, const st
 }
 
 std::vector<MinedRule> read(Lattice& lattice, const std::string& path) {
-  const std::string bytes = read_file(path);
+  FrameFile file(path, format);
   std::vector<MinedRule> rules;
-  for (std::string_view rest = bytes; !rest.empty();) {
+  while (!file.at_end()) {
     try {
-      rules.push_back(rule_of(lattice, Reader(unframe(format, rest))));
+      rules.push_back(rule_of(lattice, Reader(file.next())));
     } catch (const FormatError&) {
       break;
     }

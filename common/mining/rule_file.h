@@ -18,7 +18,8 @@ inline constexpr std::uint32_t format = 0x5201;
 // Replaces the file in one step. A rule from another lattice is a Failure.
 void write(const Lattice& lattice, const std::vector<MinedRule>& rules, const std::string& path);
 
-// The rules before the first that cannot be read. Only a file that cannot be opened is an error.
+// The rules before the first that cannot be read. Only a file that cannot be opened, or is not a
+// regular file, is an error.
 // As in a query, a feature of a conclusion gets a node if it has none.
 std::vector<MinedRule> read(Lattice& lattice, const std::string& path);
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "source/mail/line_reader.h"
+#include "src/platform/line_reader.h"
 
 namespace velkaro::Nsmail_l {
 

@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "src/platform/error.h"
@@ -16,6 +18,48 @@ namespace velkaro {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A replacement's temporary is named after its process, so that another process can tell when it
+// has been left behind.
+constexpr std::string_view temporary_prefix = ".velkaro-";
+constexpr std::string_view temporary_suffix = ".tmp";
+
+std::string temporary_name(pid_t process, unsigned serial) {
+  return std::string(temporary_prefix) + std::to_string(process) + "-" + std::to_string(serial) +
+         std::string(temporary_suffix);
+}
+
+// The process whose temporary this name would be.
+std::optional<pid_t> owner_of_temporary(std::string_view name) {
+  if (!name.starts_with(temporary_prefix) || !name.ends_with(temporary_suffix)) return std::nullopt;
+  const char* const end = name.data() + name.size() - temporary_suffix.size();
+  pid_t process = 0;
+  unsigned serial = 0;
+  const auto [dash, bad_process] =
+      std::from_chars(name.data() + temporary_prefix.size(), end, process);
+  if (bad_process != std::errc() || process <= 0 || dash == end || *dash != '-') {
+    return std::nullopt;
+  }
+  const auto [after, bad_serial] = std::from_chars(dash + 1, end, serial);
+  if (bad_serial != std::errc() || after != end) return std::nullopt;
+  return process;
+}
+
+// Removes the temporaries that replacements in processes since ended left in the directory. Those
+// of a process that still runs, this one among them, may yet be committed. Whatever goes wrong
+// here is no reason to refuse the replacement, and is left for next time.
+void remove_stale_temporaries(Platform& platform, const fs::path& directory) {
+  std::error_code unreadable;
+  for (fs::directory_iterator entry(directory, unreadable);
+       !unreadable && entry != fs::directory_iterator(); entry.increment(unreadable)) {
+    const std::optional<pid_t> owner = owner_of_temporary(entry->path().filename().native());
+    if (!owner || *owner == ::getpid() || platform.is_running(*owner)) continue;
+    std::error_code vanished;
+    if (entry->symlink_status(vanished).type() == fs::file_type::regular) {
+      ::unlink(entry->path().c_str());
+    }
+  }
+}
 
 // Where a chain of symbolic links ends. That file need not exist yet.
 fs::path follow_links(const std::string& path) {
@@ -28,6 +72,15 @@ fs::path follow_links(const std::string& path) {
     target = target.parent_path() / next;
   }
   throw SystemError(path, ELOOP);
+}
+
+// What a file that is not a regular one is, in a word or two.
+std::string kind_of_file(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "a special file";
 }
 
 // The next version of a file, written beside it and removed again unless it is committed.
@@ -43,6 +96,7 @@ class Replacement {
   }
 
   void create() {
+    remove_stale_temporaries(platform_, directory());
     struct stat old{};
     if (::stat(target_.c_str(), &old) != 0) {
       open_temporary(0666);
@@ -83,8 +137,7 @@ class Replacement {
     static std::atomic<unsigned> serial = 0;
     std::string name;
     do {
-      name = directory() /
-             (".velkaro-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".tmp");
+      name = directory() / temporary_name(::getpid(), serial++);
       descriptor_ = platform_.open(name, O_WRONLY | O_CREAT | O_EXCL, mode);
     } while (descriptor_ < 0 && errno == EEXIST);
     check(descriptor_);
@@ -109,9 +162,21 @@ class Replacement {
 
 }  // namespace
 
-InputFile::InputFile(std::string path)
-    : path_(std::move(path)), descriptor_(::open(path_.c_str(), O_RDONLY | O_CLOEXEC)) {
+InputFile::InputFile(std::string path, Kind kind) : path_(std::move(path)) {
+  // Not waiting for a writer, a named pipe opens at once, to be refused. A regular file is read the
+  // same either way.
+  const int waiting = kind == Kind::regular ? O_NONBLOCK : 0;
+  descriptor_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | waiting);
   if (descriptor_ < 0) throw SystemError(path_, errno);
+  if (kind == Kind::any) return;
+
+  struct stat status{};
+  const bool known = ::fstat(descriptor_, &status) == 0;
+  const int reason = errno;
+  if (known && S_ISREG(status.st_mode)) return;
+  ::close(descriptor_);
+  if (!known) throw SystemError(path_, reason);
+  throw SystemError(path_ + ": Not a regular file but " + kind_of_file(status.st_mode));
 }
 
 InputFile::~InputFile() { ::close(descriptor_); }
@@ -132,6 +197,12 @@ std::int64_t InputFile::seek(std::int64_t offset, int origin) {
   const off_t position = ::lseek(descriptor_, offset, origin);
   if (position < 0) throw SystemError(path_, errno);
   return position;
+}
+
+std::uint64_t InputFile::size() const {
+  struct stat status{};
+  if (::fstat(descriptor_, &status) != 0) throw SystemError(path_, errno);
+  return status.st_size;
 }
 
 std::string read_file(const std::string& path) {

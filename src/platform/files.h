@@ -12,7 +12,12 @@ namespace velkaro {
 // A file open for reading.
 class InputFile {
  public:
-  explicit InputFile(std::string path);
+  // What the path may lead to. Only a regular file is sure to end, and to be as long as it says.
+  enum class Kind { any, regular };
+
+  // With Kind::regular, anything else (once links are followed) is a SystemError that says what it
+  // is, and a named pipe is refused at once rather than waited on.
+  explicit InputFile(std::string path, Kind kind = Kind::any);
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
   ~InputFile();
@@ -23,6 +28,9 @@ class InputFile {
   // Moves as lseek does (SEEK_SET, SEEK_CUR, SEEK_END) and returns the new position.
   std::int64_t seek(std::int64_t offset, int origin);
 
+  // The size that the system gives, which a file of /proc understates.
+  std::uint64_t size() const;
+
  private:
   std::string path_;
   int descriptor_;
@@ -32,7 +40,8 @@ std::string read_file(const std::string& path);
 
 // Gives the file these contents in one step: whatever fails, and even if the process is killed, the
 // path holds either all of the old contents or all of the new. The file keeps its permissions, and
-// a symbolic link to it stays a link. A failure leaves no temporary file behind.
+// a symbolic link to it stays a link. A failure leaves no temporary file behind, and a process that
+// is killed leaves one that the next replacement in that directory removes.
 void replace_file(const std::string& path, std::string_view contents);
 
 void rename_file(const std::string& from, const std::string& to);

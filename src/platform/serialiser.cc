@@ -12,7 +12,7 @@ constexpr std::string_view mark = "\x89VKR";
 constexpr std::size_t format_size = 4;
 constexpr std::size_t length_size = 8;
 constexpr std::size_t checksum_size = 4;
-constexpr std::size_t header_size = mark.size() + format_size + length_size + checksum_size;
+static_assert(mark.size() + format_size + length_size + checksum_size == frame_header_size);
 
 std::uint32_t checksum(std::string_view bytes) {
   return crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
@@ -45,16 +45,25 @@ std::string frame(std::uint32_t format, std::string_view payload) {
   return header(format, payload).append(payload);
 }
 
-std::string_view unframe(std::uint32_t format, std::string_view& bytes) {
+std::uint64_t payload_length(std::uint32_t format, std::string_view bytes,
+                             std::uint64_t available) {
   if (!bytes.starts_with(mark)) throw FormatError("this file was not written by Velkaro");
-  if (bytes.size() < header_size) throw FormatError("the file is truncated");
+  if (bytes.size() < frame_header_size) throw FormatError("the file is truncated");
   bytes.remove_prefix(mark.size());
   if (take_fixed(bytes, format_size) != format) {
     throw FormatError("the file is of another kind, or from another version of Velkaro");
   }
   const std::uint64_t length = take_fixed(bytes, length_size);
+  if (available < frame_header_size || length > available - frame_header_size) {
+    throw FormatError("the file is truncated");
+  }
+  return length;
+}
+
+std::string_view unframe(std::uint32_t format, std::string_view& bytes) {
+  const std::uint64_t length = payload_length(format, bytes, bytes.size());
+  bytes.remove_prefix(frame_header_size - checksum_size);
   const std::uint64_t expected_checksum = take_fixed(bytes, checksum_size);
-  if (length > bytes.size()) throw FormatError("the file is truncated");
 
   const std::string_view payload = bytes.substr(0, length);
   Reader::check(checksum(payload) == expected_checksum, "the checksum does not match");
@@ -62,12 +71,14 @@ std::string_view unframe(std::uint32_t format, std::string_view& bytes) {
   return payload;
 }
 
-Writer::Writer() : bytes_(header_size, '\0') {}
+Writer::Writer() : bytes_(frame_header_size, '\0') {}
 
-std::string_view Writer::payload() const { return std::string_view(bytes_).substr(header_size); }
+std::string_view Writer::payload() const {
+  return std::string_view(bytes_).substr(frame_header_size);
+}
 
 std::string Writer::frame(std::uint32_t format) && {
-  bytes_.replace(0, header_size, header(format, payload()));
+  bytes_.replace(0, frame_header_size, header(format, payload()));
   return std::move(bytes_);
 }
 

@@ -86,8 +86,16 @@ class Writer {
   std::string bytes_;  // room for the frame's header, then the payload
 };
 
+// The header of a frame, in front of its payload, tells its format, length and checksum.
+inline constexpr std::size_t frame_header_size = 20;
+
 // Puts bytes in a frame.
 std::string frame(std::uint32_t format, std::string_view payload);
+
+// Checks the header at the front of `bytes`, a frame of which `available` bytes are there, header
+// and all, and returns the length of its payload. What the header is wrong about is found before
+// the payload has been read: unframe then checks the rest.
+std::uint64_t payload_length(std::uint32_t format, std::string_view bytes, std::uint64_t available);
 
 // Takes the first frame off `bytes`, checks it and returns its payload.
 std::string_view unframe(std::uint32_t format, std::string_view& bytes);

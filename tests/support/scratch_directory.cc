@@ -1,5 +1,7 @@
 #include "tests/support/scratch_directory.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -35,6 +37,15 @@ std::string ScratchDirectory::write(std::string_view name, std::string_view cont
 }
 
 std::string ScratchDirectory::read(std::string_view name) const { return read_file(*this / name); }
+
+std::vector<std::string> ScratchDirectory::special_files(std::string_view extension) const {
+  const std::string ending(extension);
+  const std::vector<std::string> made = {"pipe" + ending, "zero" + ending, "folder" + ending};
+  if (mkfifo((*this / made[0]).c_str(), 0600) != 0) throw SystemError(made[0], errno);
+  fs::create_symlink("/dev/zero", *this / made[1]);
+  fs::create_directory(*this / made[2]);
+  return made;
+}
 
 std::vector<std::string> ScratchDirectory::names() const {
   std::vector<std::string> found;

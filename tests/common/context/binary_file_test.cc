@@ -1,3 +1,4 @@
+#include "src/platform/serialiser.h"
 #include "tests/common/context/library.h"
 
 namespace velkaro {
@@ -74,7 +75,20 @@ TEST_F(BinaryFiles, ThatAreDamagedAreRefusedByNameAndChangeNothing) {
     files.write("bad.neb", bytes);
     ASSERT_THAT(error_of<FormatError>([&] { context.load("bad"); }), StartsWith("bad.neb: "));
   }
+  std::string claims_more = good;
+  claims_more[frame_header_size - 5] = '\x40';  // the top byte of the length: 2^62 more bytes
+  files.write("bad.neb", claims_more);
+  EXPECT_EQ(error_of<FormatError>([&] { context.load("bad"); }), "bad.neb: the file is truncated");
+  files.write("bad.neb", "");
+  std::filesystem::resize_file("bad.neb", std::uintmax_t{1} << 40);  // zeros that take no room
+  EXPECT_EQ(error_of<FormatError>([&] { context.load("bad"); }),
+            "bad.neb: this file was not written by Velkaro");
+
   EXPECT_THAT(error_of<SystemError>([&] { context.load("missing"); }), StartsWith("missing.neb"));
+  for (const std::string& name : files.special_files(".neb")) {
+    EXPECT_THAT(error_of<SystemError>([&] { context.load(name.substr(0, name.size() - 4)); }),
+                StartsWith(name + ": Not a regular file but "));
+  }
   EXPECT_EQ(exported(), before);
   EXPECT_EQ(context.count("Precious"), 1);
 }

@@ -1,3 +1,4 @@
+#include "src/platform/line_reader.h"
 #include "tests/common/context/library.h"
 #include "tests/support/random_features.h"
 
@@ -9,6 +10,7 @@ using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::StartsWith;
 
 class TextFiles : public Library {
  protected:
@@ -132,19 +134,23 @@ TEST_F(TextFiles, GiveTheSameEntailmentAfterAnyHistoryOfAxioms) {
   }
 }
 
-TEST_F(TextFiles, StopAtABadLineAndSayWhereAndWhy) {
+TEST_F(TextFiles, StopAtABadLineAndSayWhereWhyAndThatTheLinesBeforeItStand) {
   for (const auto& [line, reason] :
-       {std::pair{"frobnicate", "unknown keyword"},
-        {"", "the line is empty"},
-        {"mk", "a description is missing"},
-        {"mk A,", "Syntax error"},
-        {"src all", "a name in quotes is missing"},
-        {"show \xe9", "lexing: empty token"},
+       {std::pair{"frobnicate", "unknown keyword."},
+        {"", "the line is empty."},
+        {"mk", "a description is missing."},
+        {"mk A,", "Syntax error."},
+        {"src all", "a name in quotes is missing."},
+        {"show \xe9", "lexing: empty token."},
         {"rule_rem (A", "Syntax error: a closing parenthesis is missing."}}) {
-    EXPECT_EQ(import_error(std::string("mk Before\n") + line + "\nmk After\n"),
-              std::string("in.ctx, line 2: ") + reason);
+    EXPECT_EQ(
+        import_error(std::string("mk Before\n") + line + "\nmk After\n"),
+        std::string("in.ctx, line 2: ") + reason + " Only the lines before it were imported.");
     EXPECT_EQ(context.count(), 1);
   }
+  EXPECT_EQ(import_error("\n\nmk After"),
+            "in.ctx, line 1: the line is empty. Nothing was imported.");
+  EXPECT_EQ(context.count(), 0);
 }
 
 TEST_F(TextFiles, MayEndInBlankLinesUseCrlfAndBeReadInPart) {
@@ -152,10 +158,35 @@ TEST_F(TextFiles, MayEndInBlankLinesUseCrlfAndBeReadInPart) {
   EXPECT_EQ(context.count("A"), 2);
 
   EXPECT_EQ(import_error("mk A\nsrc \"/x\" all\nrule_rem B\nmk", {Rules}),
-            "in.ctx, line 4: a description is missing");
+            "in.ctx, line 4: a description is missing. Only the lines before it were imported.");
   EXPECT_EQ(context.count(), 0);
   EXPECT_THAT(context.get_sources_all(), IsEmpty());
   EXPECT_EQ(context.get_rules().size(), 1);
+}
+
+TEST_F(TextFiles, HaveLinesOfAnyLengthButAreRefusedAtTheStartOfOneThatIsNotText) {
+  const std::string note = "note is \"" + std::string(3 * LineReader::window_size, 'x') + "\"";
+  EXPECT_EQ(import_error("mk A\nmk B, " + note + "\nfrobnicate\n"),
+            "in.ctx, line 3: unknown keyword. Only the lines before it were imported.");
+  EXPECT_EQ(context.count(note), 1);
+  EXPECT_EQ(context.count(), 2);
+
+  // A terabyte of zeros, that takes no room, and would take for ever to read.
+  files.write("in.ctx", "");
+  std::filesystem::resize_file("in.ctx", std::uintmax_t{1} << 40);
+  EXPECT_EQ(error_of([&] { context.import({}, "in"); }),
+            "in.ctx, line 1: lexing: empty token. Nothing was imported.");
+}
+
+TEST_F(TextFiles, AreReadOnlyFromRegularFiles) {
+  context.add("Kept");
+  const Texts before = exported();
+  for (const std::string& name : files.special_files(".ctx")) {
+    EXPECT_THAT(error_of<SystemError>([&] { context.import({}, name.substr(0, name.size() - 4)); }),
+                StartsWith(name + ": Not a regular file but "));
+  }
+  context.wait_updates();
+  EXPECT_EQ(exported(), before);
 }
 
 }  // namespace

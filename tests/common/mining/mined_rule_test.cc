@@ -53,6 +53,9 @@ TEST_F(MinedRules, AreReadUpToTheFirstThatIsDamaged) {
   }
   EXPECT_THAT(read_back(frame(RuleFile::format, "nonsense") + first), IsEmpty());
   EXPECT_THROW(context.input_rules(directory / "missing"), SystemError);
+  for (const std::string& name : directory.special_files(".vkr")) {
+    EXPECT_THROW(context.input_rules(directory / name.substr(0, name.size() - 4)), SystemError);
+  }
 }
 
 TEST_F(MinedRules, KeepTheirMeaningInAnotherContext) {

@@ -96,10 +96,16 @@ TEST_F(ContextCommands, AFailureIsShownAndChangesNothing) {
   scratch.write("work.txt", "");
   scratch.write("half.neb/in the way", "");
   screen.overwrite = true;
-  const std::vector<std::pair<void (*)(Browser&), std::string>> cases = {
+  std::vector<std::pair<void (*)(Browser&), std::string>> cases = {
       {menu_open, "missing.neb"}, {menu_open, "damaged.neb"},     {menu_open, "bad.ctx"},
       {menu_open, "work.txt"},    {menu_saveas, "nowhere/x.ctx"}, {menu_saveas, "half.neb"},
   };
+  for (const std::string extension : {".neb", ".ctx"}) {
+    for (const std::string& name : scratch.special_files(extension)) {
+      cases.emplace_back(menu_open, name);
+    }
+  }
+  const Texts tree = screen.tree();
   for (const auto& [command, name] : cases) {
     screen.errors.clear();
     run(command, name);
@@ -108,6 +114,7 @@ TEST_F(ContextCommands, AFailureIsShownAndChangesNothing) {
     EXPECT_EQ(browser.current_file, scratch / "work.neb") << name;
     menu_refresh(browser);
     EXPECT_EQ(screen.query, "Fig") << name;
+    EXPECT_EQ(screen.tree(), tree) << name;
   }
   screen.errors.clear();
   platform.fail_operation(1);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Every dialog opens and closes, a damaged context is refused, and a large import can be quit.
+# Every dialog opens and closes, a damaged context or one that would never end is refused, and a
+# large import can be quit.
 source "$(dirname "$0")/driver.sh"
 
 # glance TITLE STEP...: the step opens a dialog, which is then cancelled.
@@ -27,11 +28,15 @@ glance "Inserting a join feature" menu Logic "Join as"
 glance "Expanding a view with options" menu Browsing Expand
 
 echo "not a context" >data/damaged.neb
-menu File Open
-choose "Open a NEB context" "$work/data/damaged.neb"
-dismiss_error
-enter Velkaro
-expect_count 20
+ln -s /dev/zero data/endless.neb
+mkfifo data/waiting.ctx
+for name in damaged.neb endless.neb waiting.ctx; do
+  menu File Open
+  choose "Open a NEB context" "$work/data/$name"
+  dismiss_error
+  enter Velkaro
+  expect_count 20
+done
 
 seq 30000 | sed 's/.*/@misc{key&, title = {Title number&}}/' >large.bib
 import_file "$work/large.bib"

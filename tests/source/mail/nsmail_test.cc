@@ -2,7 +2,7 @@
 
 #include <utime.h>
 
-#include "source/mail/line_reader.h"
+#include "src/platform/line_reader.h"
 #include "tests/source/source_fixture.h"
 
 namespace velkaro {

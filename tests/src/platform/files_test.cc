@@ -1,6 +1,7 @@
 #include "src/platform/files.h"
 
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -15,6 +16,8 @@ namespace fs = std::filesystem;
 using testing::AnyOf;
 using testing::ElementsAre;
 using testing::StartsWith;
+using testing::UnorderedElementsAreArray;
+using Texts = std::vector<std::string>;
 
 TEST(ReplaceFile, KeepsThePermissions) {
   const ScratchDirectory dir;
@@ -70,6 +73,55 @@ TEST(ReplaceFile, LeavesOneWholeVersionWhicheverStepFails) {
     EXPECT_THAT(read_file(path), AnyOf("old", next));
   }
   EXPECT_GT(failures, 8);
+}
+
+TEST(ReplaceFile, RemovesOnlyTheTemporariesThatEndedProcessesLeft) {
+  const ScratchDirectory dir;
+  FakePlatform platform;
+  platform.running = {{4242}};
+  const std::string own = ".velkaro-" + std::to_string(::getpid()) + "-9.tmp";
+  const Texts kept = {".velkaro-4242-0.tmp", own,
+                      ".velkaro-77-0.tmp~",  ".velkaro-77.tmp",
+                      ".velkaro--77-0.tmp",  "velkaro-77-0.tmp",
+                      ".velkaro-x-0.tmp",    "notes"};
+  for (const std::string& name : kept) dir.write("real/" + name, "kept");
+  for (const std::string name : {".velkaro-77-0.tmp", ".velkaro-78-12.tmp"}) {
+    dir.write("real/" + name, "left behind");
+    dir.write(name, "not in the directory of the file");
+  }
+  fs::create_directory(dir / "real/.velkaro-79-0.tmp");
+  fs::create_symlink("notes", dir / "real/.velkaro-80-0.tmp");
+  fs::create_symlink("real/notes", dir / "link");
+
+  replace_file(dir / "link", "new");
+
+  Texts left;
+  for (const auto& entry : fs::directory_iterator(dir / "real")) {
+    left.push_back(entry.path().filename());
+  }
+  Texts expected = kept;
+  expected.insert(expected.end(), {".velkaro-79-0.tmp", ".velkaro-80-0.tmp"});
+  EXPECT_THAT(left, UnorderedElementsAreArray(expected));
+  EXPECT_EQ(dir.read("real/notes"), "new");
+  EXPECT_EQ(dir.read("real/" + own), "kept");
+  EXPECT_THAT(dir.names(), ElementsAre(".velkaro-77-0.tmp", ".velkaro-78-12.tmp", "link", "real"));
+}
+
+TEST(InputFile, OfARegularFileRefusesWhatIsNot) {
+  const ScratchDirectory dir;
+  const Texts special = dir.special_files("");
+  const Texts kinds = {"a named pipe", "a device", "a directory"};
+  for (std::size_t i = 0; i < special.size(); ++i) {
+    const std::string path = dir / special[i];
+    EXPECT_EQ(error_of<SystemError>([&] { InputFile(path, InputFile::Kind::regular); }),
+              path + ": Not a regular file but " + kinds[i]);
+  }
+  fs::create_symlink(dir.write("notes", "text"), dir / "link");
+  InputFile linked(dir / "link", InputFile::Kind::regular);
+  std::string contents(8, '\0');
+  contents.resize(linked.read(contents));
+  EXPECT_EQ(contents, "text");
+  EXPECT_EQ(linked.size(), 4U);
 }
 
 TEST(ReadFile, ReadsFilesThatMisstateTheirSize) {

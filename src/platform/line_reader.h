@@ -12,12 +12,19 @@ class LineReader {
  public:
   static constexpr std::size_t window_size = 65536;
 
-  explicit LineReader(const std::string& path) : file_(path), window_(window_size, '\0') {}
+  explicit LineReader(const std::string& path, InputFile::Kind kind = InputFile::Kind::any)
+      : file_(path, kind), window_(window_size, '\0') {}
 
   bool at_end() { return ahead(1).empty(); }
 
   // Whether the current line starts with a short text.
   bool starts_with(std::string_view prefix) { return ahead(prefix.size()).starts_with(prefix); }
+
+  // A short start of the current line: `wanted` bytes of it at most, without its line end.
+  std::string_view start(std::size_t wanted) {
+    const std::string_view rest = ahead(wanted).substr(0, wanted);
+    return rest.substr(0, rest.find('\n'));
+  }
 
   // These move to the next line. The text is without its line end.
   std::string take();

@@ -1,4 +1,4 @@
-#include "source/mail/line_reader.h"
+#include "src/platform/line_reader.h"
 
 #include <span>
 
