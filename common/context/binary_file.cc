@@ -24,8 +24,10 @@ Workspace::State read_state(const Components& components, Reader& in) {
 
 }  // namespace
 
+// A large context goes to its file a piece at a time, so that it is never twice in memory.
 void save(const Components& components, const Workspace& workspace, const std::string& path) {
-  Writer out;
+  FileReplacement file(path);
+  Writer out([&](std::string_view piece) { file.write(piece); });
   SharedInstances sources(components.sources);
   workspace.objects.save(out, sources);
   workspace.axioms.save(components.feat, out, sources);
@@ -33,7 +35,8 @@ void save(const Components& components, const Workspace& workspace, const std::s
   workspace.wells.save(out);
   out.put(workspace.pending.contents().size());
   for (const Update& update : workspace.pending.contents()) out.put(update);
-  replace_file(path, std::move(out).frame(format));
+  file.rewrite_start(std::move(out).header(format));
+  file.commit();
 }
 
 Workspace::State load(const Components& components, const std::string& path) {

@@ -21,12 +21,20 @@ bool run_together(Parser parser, Tokens first, const Tokens& second) {
   return Syntax::list_of_stream(stream).size() != Syntax::length(second);
 }
 
+// Writes its lines to the file a piece at a time, so that a large context is never in memory twice.
 class Exporter {
  public:
-  explicit Exporter(Workspace& workspace)
-      : w_(workspace), lattice_(workspace.lattice()), feat_(lattice_.feat), log_(lattice_.log) {}
+  Exporter(Workspace& workspace, FileReplacement& file)
+      : w_(workspace),
+        lattice_(workspace.lattice()),
+        feat_(lattice_.feat),
+        log_(lattice_.log),
+        file_(file) {}
 
-  const std::string& text() const { return text_; }
+  void finish() {
+    file_.write(text_);
+    file_.commit();
+  }
 
   void sources() {
     for (const auto& [name, entry] : w_.sources.entries()) {
@@ -94,26 +102,34 @@ class Exporter {
     text_ += keyword;
     (Syntax::append_text(text_ += ' ', parts), ...);
     text_ += '\n';
+    if (text_.size() >= piece_size) {
+      file_.write(text_);
+      text_.clear();
+    }
   }
+
+  static constexpr std::size_t piece_size = 1 << 20;
 
   Workspace& w_;
   Lattice& lattice_;
   const Feat& feat_;
   const Log& log_;
-  std::string text_;
+  FileReplacement& file_;
+  std::string text_;  // not yet written
 };
 
 }  // namespace
 
 void write(Workspace& workspace, const ContextSections& sections, const std::string& path) {
-  Exporter exporter(workspace);
+  FileReplacement file(path);
+  Exporter exporter(workspace, file);
   if (includes(sections, ContextSection::Sources)) exporter.sources();
   if (includes(sections, ContextSection::Axioms)) exporter.axioms();
   if (includes(sections, ContextSection::Extrinsic)) exporter.extrinsic();
   if (includes(sections, ContextSection::Rules)) exporter.rules();
   if (includes(sections, ContextSection::Features)) exporter.features();
   if (includes(sections, ContextSection::Wells)) exporter.wells();
-  replace_file(path, exporter.text());
+  exporter.finish();
 }
 
 }  // namespace velkaro::TextFile

@@ -83,6 +83,8 @@ std::string kind_of_file(mode_t mode) {
   return "a special file";
 }
 
+}  // namespace
+
 // The next version of a file, written beside it and removed again unless it is committed.
 class Replacement {
  public:
@@ -116,6 +118,12 @@ class Replacement {
       check(written);
       contents.remove_prefix(written);
     }
+  }
+
+  void rewrite_start(std::string_view bytes) {
+    check(::lseek(descriptor_, 0, SEEK_SET));
+    write(bytes);
+    check(::lseek(descriptor_, 0, SEEK_END));
   }
 
   void commit() {
@@ -159,8 +167,6 @@ class Replacement {
   std::string temporary_;
   int descriptor_ = -1;
 };
-
-}  // namespace
 
 InputFile::InputFile(std::string path, Kind kind) : path_(std::move(path)) {
   // Not waiting for a writer, a named pipe opens at once, to be refused. A regular file is read the
@@ -222,11 +228,21 @@ std::string read_file(const std::string& path) {
 }
 
 void replace_file(const std::string& path, std::string_view contents) {
-  Replacement replacement(path);
-  replacement.create();
+  FileReplacement replacement(path);
   replacement.write(contents);
   replacement.commit();
 }
+
+FileReplacement::FileReplacement(const std::string& path)
+    : replacement_(std::make_unique<Replacement>(path)) {
+  replacement_->create();
+}
+
+FileReplacement::~FileReplacement() = default;
+
+void FileReplacement::write(std::string_view bytes) { replacement_->write(bytes); }
+void FileReplacement::rewrite_start(std::string_view bytes) { replacement_->rewrite_start(bytes); }
+void FileReplacement::commit() { replacement_->commit(); }
 
 void rename_file(const std::string& from, const std::string& to) {
   if (Platform::current().rename(from, to) < 0) {

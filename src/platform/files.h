@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,6 +44,24 @@ std::string read_file(const std::string& path);
 // a symbolic link to it stays a link. A failure leaves no temporary file behind, and a process that
 // is killed leaves one that the next replacement in that directory removes.
 void replace_file(const std::string& path, std::string_view contents);
+
+// The same, for contents that are written a piece at a time, so that they need not all be in memory
+// at once. The old contents stay until commit.
+class FileReplacement {
+ public:
+  explicit FileReplacement(const std::string& path);
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+  ~FileReplacement();
+
+  void write(std::string_view bytes);
+  // Writes over the first bytes again.
+  void rewrite_start(std::string_view bytes);
+  void commit();
+
+ private:
+  std::unique_ptr<class Replacement> replacement_;
+};
 
 void rename_file(const std::string& from, const std::string& to);
 void remove_file(const std::string& path);

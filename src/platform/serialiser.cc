@@ -14,8 +14,8 @@ constexpr std::size_t length_size = 8;
 constexpr std::size_t checksum_size = 4;
 static_assert(mark.size() + format_size + length_size + checksum_size == frame_header_size);
 
-std::uint32_t checksum(std::string_view bytes) {
-  return crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
+std::uint32_t checksum(std::string_view bytes, std::uint32_t so_far = 0) {
+  return crc32_z(so_far, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
 }
 
 void append_fixed(std::string& bytes, std::uint64_t number, std::size_t size) {
@@ -31,12 +31,16 @@ std::uint64_t take_fixed(std::string_view& bytes, std::size_t size) {
   return number;
 }
 
-std::string header(std::uint32_t format, std::string_view payload) {
+std::string header(std::uint32_t format, std::uint64_t length, std::uint32_t payload_checksum) {
   std::string bytes(mark);
   append_fixed(bytes, format, format_size);
-  append_fixed(bytes, payload.size(), length_size);
-  append_fixed(bytes, checksum(payload), checksum_size);
+  append_fixed(bytes, length, length_size);
+  append_fixed(bytes, payload_checksum, checksum_size);
   return bytes;
+}
+
+std::string header(std::uint32_t format, std::string_view payload) {
+  return header(format, payload.size(), checksum(payload));
 }
 
 }  // namespace
@@ -71,20 +75,37 @@ std::string_view unframe(std::uint32_t format, std::string_view& bytes) {
   return payload;
 }
 
-Writer::Writer() : bytes_(frame_header_size, '\0') {}
+Writer::Writer() : Writer(nullptr) {}
+
+Writer::Writer(Sink sink)
+    : bytes_(frame_header_size, '\0'), sink_(std::move(sink)), header_room_(frame_header_size) {}
 
 std::string_view Writer::payload() const {
   return std::string_view(bytes_).substr(frame_header_size);
 }
 
 std::string Writer::frame(std::uint32_t format) && {
-  bytes_.replace(0, frame_header_size, header(format, payload()));
+  bytes_.replace(0, frame_header_size, velkaro::header(format, payload()));
   return std::move(bytes_);
+}
+
+std::string Writer::header(std::uint32_t format) && {
+  hand_on();
+  return velkaro::header(format, handed_on_, checksum_);
 }
 
 void Writer::put_text(std::string_view text) {
   put_number(text.size());
   bytes_ += text;
+}
+
+void Writer::hand_on() {
+  const std::string_view payload = std::string_view(bytes_).substr(header_room_);
+  checksum_ = checksum(payload, checksum_);
+  handed_on_ += payload.size();
+  sink_(bytes_);
+  bytes_.clear();
+  header_room_ = 0;
 }
 
 void Reader::fail(std::string_view problem) {

@@ -13,6 +13,7 @@
 #include <bit>
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,7 +36,11 @@ constexpr bool is_a<Template<Arguments...>, Template> = true;
 
 class Writer {
  public:
+  // Without a sink, all that is put stays here. With one, it is handed on in pieces as it grows,
+  // after room for the frame's header, and `header` tells at the end what goes in that room.
+  using Sink = std::function<void(std::string_view)>;
   Writer();
+  explicit Writer(Sink sink);
 
   template <class T>
   void put(const T& value) {
@@ -70,20 +75,31 @@ class Writer {
     }
   }
 
-  // Everything that was put, without a frame.
+  // Without a sink: everything that was put, without a frame.
   std::string_view payload() const;
 
-  // Everything that was put, in its frame. Frames may follow one another in a file.
+  // Without a sink: everything that was put, in its frame. Frames may follow one another in a file.
   std::string frame(std::uint32_t format) &&;
 
+  // With a sink: hands on the rest, and returns the header of the frame.
+  std::string header(std::uint32_t format) &&;
+
  private:
+  static constexpr std::size_t piece_size = 1 << 20;
+
   void put_number(std::uint64_t number) {
     for (; number >= 0x80; number >>= 7) bytes_ += static_cast<char>(number | 0x80);
     bytes_ += static_cast<char>(number);
+    if (sink_ && bytes_.size() >= piece_size) hand_on();
   }
   void put_text(std::string_view text);
+  void hand_on();
 
   std::string bytes_;  // room for the frame's header, then the payload
+  Sink sink_;
+  std::size_t header_room_;      // at the start of bytes_, until the sink has had it
+  std::uint64_t handed_on_ = 0;  // bytes of the payload
+  std::uint32_t checksum_ = 0;   // of those bytes
 };
 
 // The header of a frame, in front of its payload, tells its format, length and checksum.

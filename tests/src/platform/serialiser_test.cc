@@ -4,6 +4,9 @@
 
 #include <limits>
 
+#include "src/platform/files.h"
+#include "tests/support/scratch_directory.h"
+
 namespace velkaro {
 namespace {
 
@@ -44,6 +47,32 @@ TEST(Serialiser, FramesFollowOneAnother) {
   EXPECT_EQ(read<Record>(unframe(format, rest)), sample);
   EXPECT_EQ(unframe(format, rest), "second");
   EXPECT_EQ(rest, "");
+}
+
+// Several pieces long, and abandoned once half-way, which leaves the old file alone.
+TEST(Serialiser, AFrameStreamedToAFileIsTheFrameWrittenAtOnce) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < 3000; ++i) texts.emplace_back(1000, static_cast<char>('a' + i % 26));
+  const ScratchDirectory dir;
+  const std::string path = dir.write("frame", "old");
+  const auto stream = [&](bool finish) {
+    FileReplacement file(path);
+    Writer out([&](std::string_view piece) { file.write(piece); });
+    out.put(texts);
+    if (!finish) return;
+    out.put(sample);
+    file.rewrite_start(std::move(out).header(format));
+    file.commit();
+  };
+
+  stream(false);
+  EXPECT_EQ(read_file(path), "old");
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"frame"});
+  stream(true);
+  Writer whole;
+  whole.put(texts);
+  whole.put(sample);
+  EXPECT_EQ(read_file(path), std::move(whole).frame(format));
 }
 
 TEST(Serialiser, AFrameShowsEveryCutAndEveryFlippedBit) {
