@@ -14,7 +14,6 @@
 // All callers hold the lock.
 #pragma once
 
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +24,7 @@
 #include "common/lattice/key_index.h"
 #include "common/lattice/marks.h"
 #include "common/lattice/node.h"
+#include "src/support/stable_vector.h"
 #include "src/support/weak_registry.h"
 
 namespace velkaro {
@@ -50,7 +50,7 @@ struct Lattice {
   const Log log;
   const std::uint32_t serial;  // no other lattice of this process has it
 
-  std::deque<LatticeNode> nodes;  // by identifier, freed ones too; a node never moves
+  StableVector<LatticeNode> nodes;  // by identifier, freed ones too
   FeatureTable feat_table;
   std::unordered_map<ObjectId, NodeList> obj_nodes;  // in the order of the description
 
