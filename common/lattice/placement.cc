@@ -10,9 +10,32 @@ namespace {
 
 using Common::prof;
 
-void add_to_index(Lattice& lattice, const LatticeNode& n) {
+// The keys that a feature offers, worked out once both to find its place and to file it there.
+class Offers {
+ public:
+  Offers(const Feat& feat, const Feature& f) {
+    feat.offers(f, [this](std::string_view key) {
+      keys_ += key;
+      ends_.push_back(keys_.size());
+    });
+  }
+
+  void each(const auto& use) const {
+    std::size_t start = 0;
+    for (const std::size_t end : ends_) {
+      use(std::string_view(keys_).substr(start, end - start));
+      start = end;
+    }
+  }
+
+ private:
+  std::string keys_;  // one after the other
+  std::vector<std::size_t> ends_;
+};
+
+void add_to_index(Lattice& lattice, const LatticeNode& n, const Offers& offers) {
   if (!n.is_value) lattice.index.add_need(lattice.feat.need(n.f), n.id);
-  lattice.feat.offers(n.f, [&](std::string_view key) { lattice.index.add_offer(key, n.id); });
+  offers.each([&](std::string_view key) { lattice.index.add_offer(key, n.id); });
 }
 
 // The candidates that are in the lattice and pass the test, each once.
@@ -24,11 +47,10 @@ NodeList passing(const Lattice& lattice, NodeList candidates, const auto& test) 
   return candidates;
 }
 
-NodeSet find_sups(Lattice& lattice, const Feature& f) {
+NodeSet find_sups(Lattice& lattice, const Feature& f, const Offers& offers) {
   while (!is_indexed(lattice)) index_some(lattice);
   NodeList candidates;
-  lattice.feat.offers(f,
-                      [&](std::string_view key) { lattice.index.find_needing(key, candidates); });
+  offers.each([&](std::string_view key) { lattice.index.find_needing(key, candidates); });
   NodeList above = passing(lattice, std::move(candidates),
                            [&](const LatticeNode& n) { return entails(lattice, f, n.f); });
 
@@ -65,7 +87,7 @@ NodeSet find_subs(Lattice& lattice, const Feature& f, const NodeSet& sups) {
 }
 
 // Puts x between its super-nodes and its sub-nodes, in place of the links that went past it.
-void link(Lattice& lattice, LatticeNode& x) {
+void link(Lattice& lattice, LatticeNode& x, const Offers& offers) {
   prof<"Node.connect.sup">([&] {
     for (const NodeId s : x.sup) {
       lattice[s].sub.remove_all(x.sub);
@@ -79,11 +101,11 @@ void link(Lattice& lattice, LatticeNode& x) {
     }
   });
   x.linked = true;
-  add_to_index(lattice, x);
+  add_to_index(lattice, x, offers);
 }
 
-void connect_feat(Lattice& lattice, LatticeNode& x) {
-  link(lattice, x);
+void connect_feat(Lattice& lattice, LatticeNode& x, const Offers& offers) {
+  link(lattice, x, offers);
   prof<"Node.connect.views">([&] { extend_views(lattice, x.id); });
   lattice.feat_table.insert(x.f, x.id);
 }
@@ -92,7 +114,8 @@ Placed alloc_opt(Lattice& lattice, const Feature& f) {
   if (const auto known = lattice.feat_table.find(f)) return {*known, false};
 
   LatticeNode x(max_id(lattice), f);
-  x.sup = prof<"Node.alloc.sup">([&] { return find_sups(lattice, f); });
+  const Offers offers(lattice.feat, f);
+  x.sup = prof<"Node.alloc.sup">([&] { return find_sups(lattice, f, offers); });
   if (x.sup.cardinal() == 1) {
     if (LatticeNode& only = lattice[*x.sup.begin()]; entails(lattice, only.f, f)) {
       only.f = f;  // it stays filed under its first feature only
@@ -106,7 +129,7 @@ Placed alloc_opt(Lattice& lattice, const Feature& f) {
     x.ext = prof<"Node.alloc.sub.ext">([&] { return union_of_extents(lattice, x.sub); });
   }
   LatticeNode& placed = lattice.nodes.emplace_back(std::move(x));
-  prof<"Node.connect_feat">([&] { connect_feat(lattice, placed); });
+  prof<"Node.connect_feat">([&] { connect_feat(lattice, placed, offers); });
   return {placed.id, true};
 }
 
@@ -151,7 +174,7 @@ void index_some(Lattice& lattice) {
   constexpr int batch = 1000;
   for (int i = 0; i < batch && !is_indexed(lattice); ++i) {
     const LatticeNode& n = lattice[--lattice.unindexed_below];
-    if (n.linked) add_to_index(lattice, n);
+    if (n.linked) add_to_index(lattice, n, Offers(lattice.feat, n.f));
   }
 }
 
@@ -164,9 +187,10 @@ void unlink(Lattice& lattice, NodeId id) {
 
 void relink(Lattice& lattice, NodeId id) {
   LatticeNode& n = lattice[id];
-  n.sup = find_sups(lattice, n.f);
+  const Offers offers(lattice.feat, n.f);
+  n.sup = find_sups(lattice, n.f, offers);
   n.sub = n.is_value ? NodeSet() : find_subs(lattice, n.f, n.sup);
-  link(lattice, n);
+  link(lattice, n, offers);
 }
 
 Ext union_of_extents(const Lattice& lattice, const NodeSet& nodes) {
