@@ -38,21 +38,19 @@ void add_to_index(Lattice& lattice, const LatticeNode& n, const Offers& offers) 
   offers.each([&](std::string_view key) { lattice.index.add_offer(key, n.id); });
 }
 
-// The candidates that are in the lattice and pass the test, each once.
-NodeList passing(const Lattice& lattice, NodeList candidates, const auto& test) {
+// Those of the nodes that the index named that are still in the lattice, each once.
+NodeList in_lattice(const Lattice& lattice, NodeList named) {
   Marks seen = lattice.marks();
-  std::erase_if(candidates, [&](NodeId id) {
-    return !seen.first_visit(id) || !lattice[id].linked || !test(lattice[id]);
-  });
-  return candidates;
+  std::erase_if(named, [&](NodeId id) { return !seen.first_visit(id) || !lattice[id].linked; });
+  return named;
 }
 
 NodeSet find_sups(Lattice& lattice, const Feature& f, const Offers& offers) {
   while (!is_indexed(lattice)) index_some(lattice);
   NodeList candidates;
   offers.each([&](std::string_view key) { lattice.index.find_needing(key, candidates); });
-  NodeList above = passing(lattice, std::move(candidates),
-                           [&](const LatticeNode& n) { return entails(lattice, f, n.f); });
+  NodeList above = in_lattice(lattice, std::move(candidates));
+  std::erase_if(above, [&](NodeId id) { return !entails(lattice, f, lattice[id].f); });
 
   Marks too_general = lattice.marks();
   for (const NodeId id : above) {
@@ -62,6 +60,7 @@ NodeSet find_sups(Lattice& lattice, const Feature& f, const Offers& offers) {
   return NodeSet::of_list(std::move(above));
 }
 
+// The nodes that may lie below f, each once and each in the lattice.
 NodeList sub_candidates(const Lattice& lattice, const Feature& f, const NodeSet& sups) {
   const std::string need = lattice.feat.need(f);
   // If the key says no more than a super-node's does, the links are the shorter way.
@@ -70,12 +69,14 @@ NodeList sub_candidates(const Lattice& lattice, const Feature& f, const NodeSet&
   }
   NodeList candidates;
   lattice.index.find_offering(need, candidates);
-  return candidates;
+  return in_lattice(lattice, std::move(candidates));
 }
 
 NodeSet find_subs(Lattice& lattice, const Feature& f, const NodeSet& sups) {
-  NodeList below = passing(lattice, sub_candidates(lattice, f, sups), [&](const LatticeNode& n) {
-    return entails(lattice, n.f, f) && !sups.mem(n.id);
+  NodeList below = sub_candidates(lattice, f, sups);
+  std::erase_if(below, [&](NodeId id) {
+    const LatticeNode& n = lattice[id];
+    return !entails(lattice, n.f, f) || sups.mem(n.id);
   });
 
   Marks is_below = lattice.marks();
