@@ -59,7 +59,6 @@ class StableVector {
   T& operator[](std::size_t i) { return chunks_[i / chunk_size][i % chunk_size]; }
   const T& operator[](std::size_t i) const { return chunks_[i / chunk_size][i % chunk_size]; }
   std::size_t size() const { return size_; }
-  T& back() { return (*this)[size_ - 1]; }
 
   template <class... Arguments>
   T& emplace_back(Arguments&&... arguments) {
