@@ -7,8 +7,10 @@ set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 
 add_compile_options(-Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual -Werror)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  # GCC 12 reports both inside std::string and std::variant on correct code.
+  # GCC 12 reports these inside std::string and std::variant on correct code. The last one comes
+  # from the link, when it optimises across files.
   add_compile_options(-Wno-restrict -Wno-maybe-uninitialized)
+  add_link_options(-Wno-stringop-overread)
 else()
   # Clang reports a deprecated call inside libstdc++ 12's own stable_sort.
   add_compile_options(-Wno-deprecated-declarations)
