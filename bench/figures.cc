@@ -36,6 +36,16 @@ double Figures::operator[](const std::string& name) const {
   return figure->second;
 }
 
+Figures least_of(const std::vector<Figures>& runs) {
+  Figures least;
+  for (const auto& [name, value] : runs.at(0).all()) {
+    double lowest = value;
+    for (const Figures& run : runs) lowest = std::min(lowest, run[name]);
+    least.add(name, lowest);
+  }
+  return least;
+}
+
 Figures in_fresh_process(const std::function<Figures()>& measure) {
   const ScratchDirectory directory;
   const std::string report = directory / "figures";

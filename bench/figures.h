@@ -27,6 +27,9 @@ double seconds(const auto& action) {
 
 double milliseconds(const auto& action) { return 1000 * seconds(action); }
 
+// Each figure at the lowest that any of the runs gave it, where all of them measured the same.
+Figures least_of(const std::vector<Figures>& runs);
+
 // Measures in a process of its own, so that no run inherits the heap or the peak of another.
 Figures in_fresh_process(const std::function<Figures()>& measure);
 

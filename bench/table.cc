@@ -71,19 +71,46 @@ Figures fresh(Figures (*measure)(const std::string&), const std::string& path) {
   return in_fresh_process([&] { return measure(path); });
 }
 
+// The machine's speed can drift by a fifth within a minute. So the figures that are compared with
+// each other are measured in turns, and each is the best of its rounds.
+constexpr int rounds = 3;
+
+// For each measurement, the least of its figures over the rounds.
+std::vector<Figures> in_turns(const std::vector<std::function<Figures()>>& measurements) {
+  std::vector<std::vector<Figures>> results(measurements.size());
+  for (int round = 0; round < rounds; ++round) {
+    for (std::size_t m = 0; m < measurements.size(); ++m) {
+      results[m].push_back(measurements[m]());
+    }
+  }
+  std::vector<Figures> least;
+  for (const std::vector<Figures>& result : results) least.push_back(least_of(result));
+  return least;
+}
+
 Run measure_style(const Style& style, int size) {
   const ScratchDirectory directory;
   const std::string bibliography = generate(write_bibliography, directory, size, style);
   Run run;
-  run.sqlite = in_fresh_process([&] { return measure_yardstick(size, style); });
-  run.use = fresh(measure_daily_use, bibliography);
-  run.with_rules = fresh(measure_rules_and_well, bibliography);
+  const std::vector<Figures> compared = in_turns({
+      [&] { return in_fresh_process([&] { return measure_yardstick(size, style); }); },
+      [&] { return fresh(measure_daily_use, bibliography); },
+      [&] { return fresh(measure_rules_and_well, bibliography); },
+      [&] { return measure_window(bibliography, size); },
+  });
+  run.sqlite = compared[0];
+  run.use = compared[1];
+  run.with_rules = compared[2];
+  run.window = compared[3];
   run.lock = fresh(measure_lock_wait, bibliography);
-  run.window = measure_window(bibliography, size);
   for (const Kind& kind : growth_kinds) {
     const ScratchDirectory growing;
-    for (const int count : {size / 10, size}) {
-      run.growth.push_back(fresh(measure_import, generate(kind.write, growing, count, style)));
+    const std::string tenth = generate(kind.write, growing, size / 10, style);
+    const ScratchDirectory whole_directory;
+    const std::string whole = generate(kind.write, whole_directory, size, style);
+    for (const Figures& figures : in_turns({[&] { return fresh(measure_import, tenth); },
+                                            [&] { return fresh(measure_import, whole); }})) {
+      run.growth.push_back(figures);
     }
   }
   return run;
