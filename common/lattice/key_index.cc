@@ -11,14 +11,44 @@ std::size_t shared_length(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-void KeyIndex::find_needing(std::string_view offered, NodeList& found) const {
-  for (Index branch = root;;) {
-    collect(branches_[branch].needing, found);
-    branch = child_for(branch, offered);
-    if (branch == root) return;
-    const std::size_t shared = shared_length(branches_[branch].label, offered);
-    if (shared < branches_[branch].label.size()) return;
-    offered.remove_prefix(shared);
+// A walk down the tree waits for memory at every level. The walks for all the keys go down
+// together, and each asks for what it reads next a step ahead, so that their waits overlap.
+void KeyIndex::find_needing(std::span<const std::string_view> offered, NodeList& found) const {
+  struct Walk {
+    Index branch;
+    std::string_view rest;  // of the key, past the labels above the branch
+  };
+  std::vector<Walk> walks;
+  walks.reserve(offered.size());
+  for (const std::string_view key : offered) walks.push_back({root, key});
+
+  // Into the branch, if the key goes on as its label does.
+  const auto enter = [&](Walk& walk) {
+    const Branch& branch = branches_[walk.branch];
+    const std::size_t shared = shared_length(branch.label, walk.rest);
+    if (shared < branch.label.size()) return false;
+    walk.rest.remove_prefix(shared);
+    __builtin_prefetch(branch.children.data());
+    __builtin_prefetch(&postings_[branch.needing]);
+    return true;
+  };
+  // On to the child that the rest of the key leads to, if there is one.
+  const auto descend = [&](Walk& walk) {
+    collect(branches_[walk.branch].needing, found);
+    walk.branch = child_for(walk.branch, walk.rest);
+    __builtin_prefetch(&branches_[walk.branch]);
+    return walk.branch != root;
+  };
+  const auto keep_if = [&](const auto& step) {
+    std::size_t kept = 0;
+    for (Walk& walk : walks) {
+      if (step(walk)) walks[kept++] = walk;
+    }
+    walks.resize(kept);
+  };
+  while (!walks.empty()) {
+    keep_if(enter);
+    keep_if(descend);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,8 +20,8 @@ class KeyIndex {
   void add_need(std::string_view key, NodeId node) { post(branches_[insert(key)].needing, node); }
   void add_offer(std::string_view key, NodeId node) { post(branches_[insert(key)].offering, node); }
 
-  // Appends the nodes whose need is a prefix of the key.
-  void find_needing(std::string_view offered, NodeList& found) const;
+  // Appends the nodes whose need is a prefix of one of the keys.
+  void find_needing(std::span<const std::string_view> offered, NodeList& found) const;
 
   // Appends the nodes that offer something starting with the key.
   void find_offering(std::string_view needed, NodeList& found) const;

@@ -14,28 +14,31 @@ using Common::prof;
 class Offers {
  public:
   Offers(const Feat& feat, const Feature& f) {
-    feat.offers(f, [this](std::string_view key) {
+    std::vector<std::size_t> ends;
+    feat.offers(f, [&](std::string_view key) {
       keys_ += key;
-      ends_.push_back(keys_.size());
+      ends.push_back(keys_.size());
     });
-  }
-
-  void each(const auto& use) const {
     std::size_t start = 0;
-    for (const std::size_t end : ends_) {
-      use(std::string_view(keys_).substr(start, end - start));
+    for (const std::size_t end : ends) {
+      views_.push_back(std::string_view(keys_).substr(start, end - start));
       start = end;
     }
   }
 
+  Offers(const Offers&) = delete;
+  Offers& operator=(const Offers&) = delete;
+
+  std::span<const std::string_view> all() const { return views_; }
+
  private:
-  std::string keys_;  // one after the other
-  std::vector<std::size_t> ends_;
+  std::string keys_;                     // one after the other
+  std::vector<std::string_view> views_;  // into keys_, which no longer changes
 };
 
 void add_to_index(Lattice& lattice, const LatticeNode& n, const Offers& offers) {
   if (!n.is_value) lattice.index.add_need(lattice.feat.need(n.f), n.id);
-  offers.each([&](std::string_view key) { lattice.index.add_offer(key, n.id); });
+  for (const std::string_view key : offers.all()) lattice.index.add_offer(key, n.id);
 }
 
 // Those of the nodes that the index named that are still in the lattice, each once.
@@ -48,7 +51,7 @@ NodeList in_lattice(const Lattice& lattice, NodeList named) {
 NodeSet find_sups(Lattice& lattice, const Feature& f, const Offers& offers) {
   while (!is_indexed(lattice)) index_some(lattice);
   NodeList candidates;
-  offers.each([&](std::string_view key) { lattice.index.find_needing(key, candidates); });
+  lattice.index.find_needing(offers.all(), candidates);
   NodeList above = in_lattice(lattice, std::move(candidates));
   std::erase_if(above, [&](NodeId id) { return !entails(lattice, f, lattice[id].f); });
 
