@@ -75,12 +75,23 @@ NodeList sub_candidates(const Lattice& lattice, const Feature& f, const NodeSet&
   return in_lattice(lattice, std::move(candidates));
 }
 
+// Those of the nodes that entail f without being above it. There can be a great many, and each
+// test waits for the node and then for its feature, so both are asked for some nodes ahead.
+NodeList entailing(Lattice& lattice, NodeList nodes, const Feature& f, const NodeSet& sups) {
+  constexpr std::size_t ahead = 16;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (i + 2 * ahead < nodes.size()) __builtin_prefetch(&lattice[nodes[i + 2 * ahead]]);
+    if (i + ahead < nodes.size()) __builtin_prefetch(&lattice[nodes[i + ahead]].f.body());
+    const LatticeNode& n = lattice[nodes[i]];
+    if (entails(lattice, n.f, f) && !sups.mem(n.id)) nodes[kept++] = n.id;
+  }
+  nodes.resize(kept);
+  return nodes;
+}
+
 NodeSet find_subs(Lattice& lattice, const Feature& f, const NodeSet& sups) {
-  NodeList below = sub_candidates(lattice, f, sups);
-  std::erase_if(below, [&](NodeId id) {
-    const LatticeNode& n = lattice[id];
-    return !entails(lattice, n.f, f) || sups.mem(n.id);
-  });
+  NodeList below = entailing(lattice, sub_candidates(lattice, f, sups), f, sups);
 
   Marks is_below = lattice.marks();
   for (const NodeId id : below) is_below[id] = 1;
