@@ -83,8 +83,8 @@ std::vector<Figures> in_turns(const std::vector<std::function<Figures()>>& measu
       results[m].push_back(measurements[m]());
     }
   }
-  std::vector<Figures> least;
-  for (const std::vector<Figures>& result : results) least.push_back(least_of(result));
+  std::vector<Figures> least(results.size());
+  std::ranges::transform(results, least.begin(), least_of);
   return least;
 }
 
