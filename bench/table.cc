@@ -104,10 +104,9 @@ Run measure_style(const Style& style, int size) {
   run.window = compared[3];
   run.lock = fresh(measure_lock_wait, bibliography);
   for (const Kind& kind : growth_kinds) {
-    const ScratchDirectory growing;
+    const ScratchDirectory growing;  // the names of collections tell their sizes apart
     const std::string tenth = generate(kind.write, growing, size / 10, style);
-    const ScratchDirectory whole_directory;
-    const std::string whole = generate(kind.write, whole_directory, size, style);
+    const std::string whole = generate(kind.write, growing, size, style);
     for (const Figures& figures : in_turns({[&] { return fresh(measure_import, tenth); },
                                             [&] { return fresh(measure_import, whole); }})) {
       run.growth.push_back(figures);
