@@ -14,10 +14,11 @@ work=$(realpath "$(mktemp -d)")
 home=$work/home
 log=$work/stderr
 patience=60
-server='' app='' main='' window=''
+server='' app='' main='' window='' watchdog=''
 
 fail() {
   echo "FAILED at line ${BASH_LINENO[-2]}: $*" >&2
+  post_mortem
   exit 1
 }
 
@@ -28,10 +29,44 @@ expect_no_complaint() {
   if lines=$(complaints); then fail "the toolkit complained:"$'\n'"$lines"; fi
 }
 
+# What each thread of the program was doing, if it still runs.
+post_mortem() {
+  [[ -n $app ]] && kill -0 "$app" 2>/dev/null && command -v gdb >/dev/null || return 0
+  echo "The program's threads:" >&2
+  timeout 60 gdb -batch -p "$app" -ex 'thread apply all bt' 2>&1 | grep -E '^(Thread|#)' >&2 || true
+}
+
+# The processes below the first, leaving out the second's.
+descendants() {
+  local child
+  for child in $(ps -o pid= --ppid "$1"); do
+    [[ $child == "$2" ]] && continue
+    echo "$child"
+    descendants "$child" "$2"
+  done
+}
+
+# A step that never ends would otherwise be killed without a word. This says which one it was and
+# what the program was doing, then ends it, so that the journey fails with the program's output.
+watch_over() {
+  local journey=$1 me=$BASHPID sleeper stuck
+  trap - EXIT
+  trap 'kill $sleeper; exit 0' TERM
+  sleep "$2" &>/dev/null &
+  sleeper=$!
+  wait "$sleeper" || return 0
+  trap - TERM
+  mapfile -t stuck < <(descendants "$journey" "$me")
+  echo "FAILED: the journey hung in:" >&2
+  ps -o pid=,etime=,args= -p "$(IFS=,; echo "$journey,${stuck[*]}")" >&2 || true
+  app=$(<"$work/app") post_mortem
+  kill -TERM "$journey" "${stuck[@]}" 2>/dev/null || true
+}
+
 clean_up() {
   local status=$?
   ((status == 0)) || cat "$log" >&2
-  for process in $app $server; do kill "$process" 2>/dev/null || true; done
+  for process in $watchdog $app $server; do kill "$process" 2>/dev/null || true; done
   wait
   rm -rf "$work"
 }
@@ -53,8 +88,10 @@ eventually() {
 
 set_up() {
   mkdir -p "$home" "$work"/{bin,data}
-  touch "$log"
+  touch "$log" "$work/app"
   cd "$work"
+  watch_over $$ 400 &
+  watchdog=$!
 
   # The outside programs only note how they were called.
   for name in xemacs mozilla gqview xmms; do
@@ -80,6 +117,7 @@ start() {
     LSAN_OPTIONS="suppressions=$journeys/toolkit_leaks.txt:print_suppressions=0" \
     "$@" "$program" 2>>"$log" &
   app=$!
+  echo "$app" >"$work/app"
   enter Velkaro
   main=$window
 }
@@ -122,8 +160,11 @@ point() { xdotool mousemove --window "$window" "$1" "$2"; }
 click() { point "$1" "$2" && xdotool click "${3:-1}"; }
 double_click() { point "$1" "$2" && xdotool click --repeat 2 --delay 1 1; }
 
+# What a selection holds. An owner that never answers would keep xclip waiting for good.
+selection() { timeout 5 xclip -out "$@" 2>/dev/null; }
+
 # Unlike typing, this does not race with a file dialog's completion.
-clipboard_holds() { [[ $(xclip -out -selection clipboard 2>/dev/null) == "$1" ]]; }
+clipboard_holds() { [[ $(selection -selection clipboard) == "$1" ]]; }
 paste_text() {
   printf %s "$1" | xclip -selection clipboard &>/dev/null
   eventually clipboard_holds "$1"
@@ -134,7 +175,7 @@ paste_text() {
 # Whether the entry with the keyboard holds this text. A file dialog adds a slash to a directory.
 selection_is() {
   key ctrl+slash
-  text=$(xclip -out 2>/dev/null) && [[ ${text%/} == "$1" ]]
+  text=$(selection) && [[ ${text%/} == "$1" ]]
 }
 
 # choose TITLE PATH: answers a file dialog.
@@ -215,7 +256,7 @@ drag() {
   local spot
   for spot in "$(($1 - 20)) $2" "$(($3 + 3)) $4" "$(($3 + 2)) $4" "$(($3 + 1)) $4" "$3 $4"; do
     point "${spot% *}" "${spot#* }"
-    xclip -out -selection clipboard &>/dev/null || true
+    selection -selection clipboard >/dev/null || true
   done
   xdotool mouseup 1
 }
