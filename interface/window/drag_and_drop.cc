@@ -57,6 +57,18 @@ class SelectionKeeper {
   bool put_off_ = false;
 };
 
+// During a drag the toolkit keeps looking for the window under the pointer among those of every
+// program on the display, and any of them may be gone by the time it asks about it. The toolkit
+// would end the program for that error, unsaved work and all, so the display's errors are caught
+// for as long as a drag lasts. They cost the drag nothing: a window that is gone takes no drop.
+void catch_display_errors_during_drags(GtkTreeView* view) {
+  connect(view, "drag-begin", [](GdkDragContext*) { gdk_error_trap_push(); });
+  connect(view, "drag-end", [](GdkDragContext*) {
+    gdk_flush();
+    gdk_error_trap_pop();
+  });
+}
+
 Owned<GtkTreePath> row_at(GtkTreeView* view, int x, int y) {
   GtkTreePath* path = nullptr;
   if (x >= 0 && y >= 0) gtk_tree_view_get_dest_row_at_pos(view, x, y, &path, nullptr);
@@ -70,6 +82,7 @@ bool drags_rows(GdkDragContext* drag) { return GTK_IS_TREE_VIEW(gtk_drag_get_sou
 
 void make_drag_source(GtkTreeView* view, int button_mask, std::function<void()> copy) {
   SelectionKeeper::install(view);
+  catch_display_errors_during_drags(view);
   gtk_drag_source_set(GTK_WIDGET(view), static_cast<GdkModifierType>(button_mask), &target, 1,
                       GDK_ACTION_MOVE);
   connect(view, "drag-data-get",
