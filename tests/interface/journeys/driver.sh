@@ -253,12 +253,16 @@ drag() {
   key ctrl+slash ctrl+c
   point "$1" "$2"
   xdotool mousedown 1
-  local spot
+  local spot turn
   for spot in "$(($1 - 20)) $2" "$(($3 + 3)) $4" "$(($3 + 2)) $4" "$(($3 + 1)) $4" "$3 $4"; do
     point "${spot% *}" "${spot#* }"
-    selection -selection clipboard >/dev/null || true
+    caught_up
   done
   xdotool mouseup 1
+  # The drop takes the program a few more turns, each through the display, and until it is over the
+  # drag keeps the keyboard, which would lose what is typed next.
+  for turn in 1 2 3 4 5 6; do caught_up; done
 }
+caught_up() { selection -selection clipboard >/dev/null || true; }
 
 set_up
