@@ -31,7 +31,7 @@ expect_no_complaint() {
 
 # What each thread of the program was doing, if it still runs.
 post_mortem() {
-  [[ -n $app ]] && kill -0 "$app" 2>/dev/null && command -v gdb >/dev/null || return 0
+  [[ -n $app ]] && ! has_exited "$app" && command -v gdb >/dev/null || return 0
   echo "The program's threads:" >&2
   timeout 60 gdb -batch -p "$app" -ex 'thread apply all bt' 2>&1 | grep -E '^(Thread|#)' >&2 || true
 }
