@@ -25,7 +25,7 @@ class LinksIn {
   }
 
  private:
-  enum Known : std::uint8_t { unknown, searched, elsewhere, on_the_way };
+  enum Known : std::uint8_t { unknown, searched, elsewhere };
 
   bool is_searched(NodeId id) {
     if (known_.empty()) {
@@ -36,23 +36,20 @@ class LinksIn {
     return known_[id] == searched;
   }
 
-  // Nodes that do not lead up to the start are remembered as such.
+  // Remembers what the way up learns of each node that it goes through, so that no way up goes
+  // there again: a node that it leaves once the start is found lies on the way to it, and one that it
+  // leaves before does not lead there at all.
   bool find_start_above(NodeId id) {
-    std::vector<NodeId> met;
     bool found = false;
     const auto admit = [&](NodeId s) {
-      if (found || known_[s] == elsewhere || known_[s] == on_the_way) return false;
+      if (found || known_[s] == elsewhere) return false;
       found = known_[s] == searched;
-      if (!found) {
-        known_[s] = on_the_way;
-        met.push_back(s);
-      }
       return !found;
     };
+    const auto leave = [&](const LatticeNode& n) { known_[n.id] = found ? searched : elsewhere; };
     for (const NodeId s : lattice_[id].sup) {
-      if (admit(s)) Node::detail::walk(lattice_, lattice_[s], admit, Node::sup, Node::do_nothing);
+      if (admit(s)) Node::detail::walk(lattice_, lattice_[s], admit, Node::sup, leave);
     }
-    for (const NodeId s : met) known_[s] = found ? unknown : elsewhere;
     return found;
   }
 

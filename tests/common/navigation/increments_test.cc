@@ -159,5 +159,41 @@ TEST(IncrementSupports, AgreeWithEntailment) {
   EXPECT_GT(checked, 1000);
 }
 
+// Below a feature, the search waits only for the links from what lies below it too. Whether a
+// feature above lies there is found by going up from it, and the way up may first pass through
+// features that do not: Side's way up passes Far, which lies outside the search.
+//
+//   Start                 Far
+//     Middle*   Open*   Other   Side
+//       Corner {Middle, Side}
+//         Deep {Corner, Open}          * hidden
+TEST(IncrementsBelowAFeature, WaitOnlyForTheLinksFromBelowIt) {
+  const std::vector<std::pair<const char*, const char*>> axioms = {
+      {"Middle", "Start"}, {"Open", "Start"},  {"Side", "Far"}, {"Other", "Start"},
+      {"Corner", "Middle"}, {"Corner", "Side"}, {"Deep", "Corner"}, {"Deep", "Open"}};
+  // The order in which the features first appear decides the order of the walks.
+  for (const bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "reversed" : "in order");
+    TestContext context;
+    std::vector<const char*> objects = {"Deep", "Corner", "Open", "Middle", "Far", "Other"};
+    if (reversed) std::ranges::reverse(objects);
+    for (const char* description : objects) context.add(description);
+    for (const auto& [premise, conclusion] : axioms) {
+      context.add_axiom(nullptr, feature(premise), feature(conclusion));
+    }
+    context.del_feature(feature("Middle"));
+    context.del_feature(feature("Open"));
+    context.look_at("Start");
+
+    Texts found;
+    for (const Increment& increment : context.links({}).increments) {
+      for (const std::string& name : texts_of(context.propr_logs(increment))) {
+        found.push_back(std::to_string(context.propr_supp(increment)) + " " + name);
+      }
+    }
+    EXPECT_THAT(found, UnorderedElementsAre("2 Corner", "1 Other"));
+  }
+}
+
 }  // namespace
 }  // namespace velkaro
