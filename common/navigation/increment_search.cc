@@ -37,8 +37,8 @@ class LinksIn {
   }
 
   // Remembers what the way up learns of each node that it goes through, so that no way up goes
-  // there again: a node that it leaves once the start is found lies on the way to it, and one that it
-  // leaves before does not lead there at all.
+  // there again: a node that it leaves once the start is found lies on the way to it, and one that
+  // it leaves before does not lead there at all.
   bool find_start_above(NodeId id) {
     bool found = false;
     const auto admit = [&](NodeId s) {

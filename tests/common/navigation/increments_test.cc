@@ -169,7 +169,7 @@ TEST(IncrementSupports, AgreeWithEntailment) {
 //         Deep {Corner, Open}          * hidden
 TEST(IncrementsBelowAFeature, WaitOnlyForTheLinksFromBelowIt) {
   const std::vector<std::pair<const char*, const char*>> axioms = {
-      {"Middle", "Start"}, {"Open", "Start"},  {"Side", "Far"}, {"Other", "Start"},
+      {"Middle", "Start"},  {"Open", "Start"},  {"Side", "Far"},    {"Other", "Start"},
       {"Corner", "Middle"}, {"Corner", "Side"}, {"Deep", "Corner"}, {"Deep", "Open"}};
   // The order in which the features first appear decides the order of the walks.
   for (const bool reversed : {false, true}) {
