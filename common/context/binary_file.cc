@@ -2,13 +2,9 @@
 
 #include "src/platform/files.h"
 #include "src/platform/frame_file.h"
-#include "src/platform/memory.h"
 
 namespace velkaro::BinaryFile {
 namespace {
-
-// How many times larger a context is in memory than in its file.
-constexpr std::size_t expansion = 6;
 
 Workspace::State read_state(const Components& components, Reader& in) {
   SharedInstances sources(components.sources);
@@ -44,7 +40,6 @@ Workspace::State load(const Components& components, const std::string& path) {
     FrameFile file(path, format);
     const std::string_view payload = file.next();
     file.expect_end();
-    const HeapRoom room(expansion * payload.size());
     Reader in(payload);
     return read_state(components, in);
   } catch (const FormatError& error) {

@@ -46,12 +46,9 @@ void Context::apply_updates() {
 // of a context is kept in huge pages: at 100,000 objects, expanding a feature takes about half the
 // time then, and an import a fifth less.
 void Context::install(Workspace::State state) {
-  constexpr std::size_t room = std::size_t{1} << 30;
   const Lock lock;
-  room_.reset();
   workspace_ = std::make_unique<Workspace>(components_, pending_, std::move(state));
   release_free_memory();
-  room_.emplace(room);
 }
 
 void Context::init(const std::string& /*unused_name*/) { install({Object::init(feat())}); }

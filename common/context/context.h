@@ -16,7 +16,6 @@
 #include "common/mining/mined_rule.h"
 #include "common/navigation/increments.h"
 #include "common/navigation/intent.h"
-#include "src/platform/memory.h"
 
 namespace velkaro {
 
@@ -200,7 +199,6 @@ class Context {
   Components components_;
   UpdateQueue pending_;
   std::unique_ptr<Workspace> workspace_;
-  std::optional<HeapRoom> room_;  // for what the open context will take
   std::thread update_thread_;
 };
 

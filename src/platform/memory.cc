@@ -1,19 +1,21 @@
 #include "src/platform/memory.h"
 
 #include <malloc.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
-#include <cstdint>
-#include <new>
-#include <vector>
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <string_view>
 
 namespace velkaro {
 
 void tune_allocator() {
 #ifdef __GLIBC__
   // With an arena of its own, the update thread could not reuse the memory of the updates that it
-  // has applied, and would get its own from the system a page at a time.
+  // has applied, and would get its own from the system a page at a time. With one, all the memory
+  // comes from the one heap that use_huge_pages has advised.
   mallopt(M_ARENA_MAX, 1);
   mallopt(M_TOP_PAD, 4 << 20);
   // Fast bins put off merging freed blocks. After an import, the first query would pay for all of
@@ -31,26 +33,51 @@ void release_free_memory() {
 #endif
 }
 
-// A sanitizer's allocator keeps a heap of its own, where the room would be of no use.
+// A sanitizer's allocator keeps a heap of its own, which the setting does not reach.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #define VELKARO_OWN_HEAP
 #endif
 #endif
 
-HeapRoom::HeapRoom([[maybe_unused]] std::size_t bytes) {
-#if defined(MADV_HUGEPAGE) && !defined(VELKARO_OWN_HEAP)
-  constexpr std::size_t block_size = 16 << 20;  // small enough to come from the heap itself
-  std::vector<std::unique_ptr<char[]>> blocks;
-  blocks.reserve(bytes / block_size);
-  while (blocks.size() < bytes / block_size) {
-    std::unique_ptr<char[]> block(new (std::nothrow) char[block_size]);
-    if (!block) break;  // the room is only worth having while it costs nothing
-    const std::size_t into_page = reinterpret_cast<std::uintptr_t>(block.get()) % getpagesize();
-    madvise(block.get() - into_page, block_size + into_page, MADV_HUGEPAGE);
-    blocks.push_back(std::move(block));
+namespace {
+
+constexpr std::string_view tunables_variable = "GLIBC_TUNABLES";
+constexpr std::string_view huge_heap = "glibc.malloc.hugetlb=1";
+
+// Where huge pages are given to every program, or to none, the setting would change nothing.
+bool huge_pages_on_request() {
+  std::string modes;
+  std::getline(std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled"), modes);
+  return modes.find("[madvise]") != std::string::npos;
+}
+
+}  // namespace
+
+void use_huge_pages([[maybe_unused]] char** argv) {
+#if defined(__GLIBC__) && !defined(VELKARO_OWN_HEAP)
+  const char* const set = std::getenv(tunables_variable.data());
+  const std::string tunables = set != nullptr ? set : "";
+  const auto set_tunables = [](const std::string& value) {
+    if (value.empty()) {
+      unsetenv(tunables_variable.data());
+    } else {
+      setenv(tunables_variable.data(), value.c_str(), 1);
+    }
+  };
+  const std::string ours(huge_heap);
+  if (tunables == ours || tunables.ends_with(":" + ours)) {
+    // Started again: what the first start added goes, and what was there before stays.
+    set_tunables(tunables.substr(0, tunables.size() - std::min(tunables.size(), ours.size() + 1)));
+    return;
   }
-  if (!blocks.empty()) fence_ = std::move(blocks.back());
+  // The user's own choice of the heap's pages stands.
+  if (tunables.find("glibc.malloc.hugetlb=") != std::string::npos) return;
+  if (!huge_pages_on_request()) return;
+  set_tunables(tunables.empty() ? ours : tunables + ":" + ours);
+  execv("/proc/self/exe", argv);
+  // The program cannot be found again, as in a sandbox without /proc: it goes on as it is.
+  set_tunables(tunables);
 #endif
 }
 

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <cstddef>
-#include <memory>
-
 namespace velkaro {
 
 // Sets the allocator up for a large heap that two threads take turns on. To be called before the
@@ -12,15 +9,14 @@ void tune_allocator();
 // Gives the memory that has been freed back to the system.
 void release_free_memory();
 
-// For a burst of small allocations: while it lives, the heap has about this much room ready, in
-// huge pages where the system has them. Taking it a small page at a time can cost more than filling
-// it.
-class HeapRoom {
- public:
-  explicit HeapRoom(std::size_t bytes);
-
- private:
-  std::unique_ptr<char[]> fence_;  // above the room, so that the allocator does not give it back
-};
+// Has the allocator ask for huge pages for the heap as it grows, where the system gives them only
+// on request: a lattice is walked all over, and with small pages the walks wait on address
+// translation. The allocator reads that setting only as a program starts, so this starts the
+// program again at once, with the same arguments and the setting added to its environment; there,
+// it takes the setting out again, so that the programs that we start are not given it. It reserves
+// and charges nothing ahead: the heap takes address space as it always would, so a limit on it or
+// on commit works as without. Returns, with the heap left as it is, wherever this cannot be done.
+// To be called first in main, while only one thread runs.
+void use_huge_pages(char** argv);
 
 }  // namespace velkaro
