@@ -8,7 +8,8 @@
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
-#include <optional>
+#include <mutex>
+#include <set>
 #include <utility>
 
 #include "src/platform/error.h"
@@ -19,8 +20,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A replacement's temporary is named after its process, so that another process can tell when it
-// has been left behind.
+// A replacement's temporary has a name of its own, and a lock that its process holds until the
+// temporary is committed or removed. The number in the name is the process's own, but that only
+// keeps names apart: a process in another namespace or on another host sharing the directory may
+// have the same number, or one that runs here, so only the lock tells whether a writer is still
+// there.
 constexpr std::string_view temporary_prefix = ".velkaro-";
 constexpr std::string_view temporary_suffix = ".tmp";
 
@@ -29,35 +33,71 @@ std::string temporary_name(pid_t process, unsigned serial) {
          std::string(temporary_suffix);
 }
 
-// The process whose temporary this name would be.
-std::optional<pid_t> owner_of_temporary(std::string_view name) {
-  if (!name.starts_with(temporary_prefix) || !name.ends_with(temporary_suffix)) return std::nullopt;
+bool is_temporary_name(std::string_view name) {
+  if (!name.starts_with(temporary_prefix) || !name.ends_with(temporary_suffix)) return false;
   const char* const end = name.data() + name.size() - temporary_suffix.size();
   pid_t process = 0;
   unsigned serial = 0;
   const auto [dash, bad_process] =
       std::from_chars(name.data() + temporary_prefix.size(), end, process);
-  if (bad_process != std::errc() || process <= 0 || dash == end || *dash != '-') {
-    return std::nullopt;
-  }
+  if (bad_process != std::errc() || process <= 0 || dash == end || *dash != '-') return false;
   const auto [after, bad_serial] = std::from_chars(dash + 1, end, serial);
-  if (bad_serial != std::errc() || after != end) return std::nullopt;
-  return process;
+  return bad_serial == std::errc() && after == end;
 }
 
-// Removes the temporaries that replacements in processes since ended left in the directory. Those
-// of a process that still runs, this one among them, may yet be committed. Whatever goes wrong
-// here is no reason to refuse the replacement, and is left for next time.
-void remove_stale_temporaries(Platform& platform, const fs::path& directory) {
+// Locks the whole file, for reading or writing, without waiting. An open-file-description lock
+// belongs to the descriptor, not to the process, so that another thread's replacement holds its own
+// against this one, and it is one that a network file system passes on to other hosts. It answers
+// 0 once locked, or else the reason: EAGAIN while another holds the lock.
+int lock_file(int descriptor, short type) {
+  struct flock lock{};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  if (::fcntl(descriptor, F_OFD_SETLK, &lock) == 0) return 0;
+  return errno == EACCES ? EAGAIN : errno;
+}
+
+// Whether the path still leads to the file that is open.
+bool still_named(int descriptor, const fs::path& path) {
+  struct stat open{};
+  struct stat named{};
+  return ::fstat(descriptor, &open) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+         open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+// Removes a temporary unless a writer still holds it, or it cannot be told whether one does.
+void remove_if_abandoned(const fs::path& path) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return;
+  struct stat status{};
+  if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+      lock_file(descriptor, F_RDLCK) == 0 && still_named(descriptor, path)) {
+    ::unlink(path.c_str());
+  }
+  ::close(descriptor);
+}
+
+// Whether the directory has been swept by this process already. Temporaries are only left behind
+// by a process that was killed, so once is enough: a folder of a hundred thousand files takes a
+// tenth of a second to list. Directories are told apart by their paths, since the system may give
+// the number of one that was removed to the next one made.
+bool first_sweep_of(const fs::path& directory) {
+  static std::mutex guard;
+  static std::set<fs::path> swept;
+  std::error_code unknown;
+  fs::path absolute = fs::absolute(directory, unknown).lexically_normal();
+  const std::lock_guard lock(guard);
+  return swept.insert(std::move(absolute)).second;
+}
+
+// Removes the temporaries that replacements in processes since ended left in the directory.
+// Whatever goes wrong here is no reason to refuse the replacement.
+void remove_abandoned_temporaries(const fs::path& directory) {
+  if (!first_sweep_of(directory)) return;
   std::error_code unreadable;
   for (fs::directory_iterator entry(directory, unreadable);
        !unreadable && entry != fs::directory_iterator(); entry.increment(unreadable)) {
-    const std::optional<pid_t> owner = owner_of_temporary(entry->path().filename().native());
-    if (!owner || *owner == ::getpid() || platform.is_running(*owner)) continue;
-    std::error_code vanished;
-    if (entry->symlink_status(vanished).type() == fs::file_type::regular) {
-      ::unlink(entry->path().c_str());
-    }
+    if (is_temporary_name(entry->path().filename().native())) remove_if_abandoned(entry->path());
   }
 }
 
@@ -93,12 +133,12 @@ class Replacement {
   Replacement& operator=(const Replacement&) = delete;
 
   ~Replacement() {
-    if (descriptor_ >= 0) platform_.close(descriptor_);
     if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    if (descriptor_ >= 0) platform_.close(descriptor_);
   }
 
   void create() {
-    remove_stale_temporaries(platform_, directory());
+    remove_abandoned_temporaries(directory());
     struct stat old{};
     if (::stat(target_.c_str(), &old) != 0) {
       open_temporary(0666);
@@ -127,10 +167,12 @@ class Replacement {
   }
 
   void commit() {
+    // The temporary stays locked until it is renamed: a sweep in another process would take it
+    // for one left behind as soon as it is closed.
     check(platform_.sync(descriptor_));
-    check(platform_.close(std::exchange(descriptor_, -1)));
     check(platform_.rename(temporary_, target_));
     temporary_.clear();
+    check(platform_.close(std::exchange(descriptor_, -1)));
     sync_directory();
   }
 
@@ -141,15 +183,23 @@ class Replacement {
 
   fs::path directory() const { return target_.has_parent_path() ? target_.parent_path() : "."; }
 
+  // Creates the temporary and locks it. Until it is locked, a sweep in another process may take it
+  // for one left behind and remove it, and then another name is tried.
   void open_temporary(mode_t mode) {
     static std::atomic<unsigned> serial = 0;
-    std::string name;
-    do {
-      name = directory() / temporary_name(::getpid(), serial++);
+    for (;;) {
+      const std::string name = directory() / temporary_name(::getpid(), serial++);
       descriptor_ = platform_.open(name, O_WRONLY | O_CREAT | O_EXCL, mode);
-    } while (descriptor_ < 0 && errno == EEXIST);
-    check(descriptor_);
-    temporary_ = name;
+      if (descriptor_ < 0 && errno == EEXIST) continue;
+      check(descriptor_);
+      const int locked = lock_file(descriptor_, F_WRLCK);
+      // Where the file system has no locks, no sweep can tell that it is abandoned either.
+      if ((locked == 0 && still_named(descriptor_, name)) || (locked != 0 && locked != EAGAIN)) {
+        temporary_ = name;
+        return;
+      }
+      platform_.close(std::exchange(descriptor_, -1));
+    }
   }
 
   // Makes the rename itself durable, where the directory and its file system allow that.

@@ -42,7 +42,8 @@ std::string read_file(const std::string& path);
 // Gives the file these contents in one step: whatever fails, and even if the process is killed, the
 // path holds either all of the old contents or all of the new. The file keeps its permissions, and
 // a symbolic link to it stays a link. A failure leaves no temporary file behind, and a process that
-// is killed leaves one that the next replacement in that directory removes.
+// is killed leaves one that another process removes, when it first replaces a file in that
+// directory. No process removes one that is still being written, from whatever host or namespace.
 void replace_file(const std::string& path, std::string_view contents);
 
 // The same, for contents that are written a piece at a time, so that they need not all be in memory

@@ -1,7 +1,6 @@
 #include "src/platform/platform.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -60,10 +59,6 @@ void Platform::launch(const std::vector<std::string>& command, Launch how) {
     // The thread shares nothing with us, and must not hold up our exit while the program runs.
     std::thread(reap, child).detach();
   }
-}
-
-bool Platform::is_running(pid_t process) {
-  return process > 0 && (::kill(process, 0) == 0 || errno == EPERM);
 }
 
 int Platform::open(const std::string& path, int flags, mode_t mode) {

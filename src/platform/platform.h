@@ -42,9 +42,6 @@ class Platform {
   // Whether it exists or succeeds is not reported. It never stays behind as a zombie.
   virtual void launch(const std::vector<std::string>& command, Launch how);
 
-  // Whether a process of this number runs, whoever owns it.
-  virtual bool is_running(pid_t process);
-
   // The system calls that change files. Like the calls themselves, they answer -1 and set errno.
   virtual int open(const std::string& path, int flags, mode_t mode);
   virtual ssize_t write(int file, std::string_view bytes);

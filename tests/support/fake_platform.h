@@ -1,15 +1,13 @@
 #pragma once
 
 #include <optional>
-#include <set>
 
 #include "src/platform/platform.h"
 
 namespace velkaro {
 
 // The platform in force for as long as it lives. It records launches instead of making them, and
-// can fix the clock, pose as another system, choose which processes run, or fail one file
-// operation.
+// can fix the clock, pose as another system, or fail one file operation.
 class FakePlatform : public Platform {
  public:
   using Command = std::vector<std::string>;
@@ -17,9 +15,6 @@ class FakePlatform : public Platform {
   std::optional<std::time_t> time;
   std::string system = "Unix";
   std::vector<Command> launched;
-  // When set, the only processes that run.
-  std::optional<std::set<pid_t>> running;
-
   // Makes the n-th file operation from now fail, counting from 1.
   void fail_operation(int n) { until_failure_ = n; }
   // Whether that operation is still to come.
@@ -28,9 +23,6 @@ class FakePlatform : public Platform {
   std::time_t now() override { return time ? *time : Platform::now(); }
   std::string os_type() override { return system; }
   void launch(const Command& command, Launch /*how*/) override { launched.push_back(command); }
-  bool is_running(pid_t process) override {
-    return running ? running->contains(process) : Platform::is_running(process);
-  }
 
   int open(const std::string& path, int flags, mode_t mode) override;
   ssize_t write(int file, std::string_view bytes) override;

@@ -1,9 +1,12 @@
 #include "src/platform/files.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "tests/support/errors.h"
 #include "tests/support/fake_platform.h"
@@ -75,22 +78,44 @@ TEST(ReplaceFile, LeavesOneWholeVersionWhicheverStepFails) {
   EXPECT_GT(failures, 8);
 }
 
-TEST(ReplaceFile, RemovesOnlyTheTemporariesThatEndedProcessesLeft) {
+// Holds a lock on the file as a replacement does while it writes, whatever process that is in.
+class Writer {
+ public:
+  explicit Writer(const std::string& path) : descriptor_(::open(path.c_str(), O_WRONLY)) {
+    struct flock lock{};
+    lock.l_type = F_WRLCK;
+    EXPECT_EQ(::fcntl(descriptor_, F_OFD_SETLK, &lock), 0);
+  }
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+  ~Writer() { ::close(descriptor_); }
+
+ private:
+  int descriptor_;
+};
+
+TEST(ReplaceFile, RemovesOnlyTheTemporariesThatNoProcessWrites) {
   const ScratchDirectory dir;
-  FakePlatform platform;
-  platform.running = {{4242}};
   const std::string own = ".velkaro-" + std::to_string(::getpid()) + "-9.tmp";
-  const Texts kept = {".velkaro-4242-0.tmp", own,
-                      ".velkaro-77-0.tmp~",  ".velkaro-77.tmp",
-                      ".velkaro--77-0.tmp",  "velkaro-77-0.tmp",
-                      ".velkaro-x-0.tmp",    "notes"};
-  for (const std::string& name : kept) dir.write("real/" + name, "kept");
-  for (const std::string name : {".velkaro-77-0.tmp", ".velkaro-78-12.tmp"}) {
+  // The number in a name is no sign of life: it may belong to another host or namespace.
+  const Texts written = {".velkaro-77-0.tmp", own};
+  const Texts left_behind = {".velkaro-78-12.tmp",
+                             ".velkaro-" + std::to_string(::getpid()) + "-8.tmp",
+                             ".velkaro-1-0.tmp"};
+  const Texts other = {".velkaro-77-0.tmp~", ".velkaro-77.tmp",  ".velkaro--77-0.tmp",
+                       "velkaro-77-0.tmp",   ".velkaro-x-0.tmp", "notes"};
+  std::vector<std::unique_ptr<Writer>> writers;
+  for (const std::string& name : written) {
+    writers.push_back(std::make_unique<Writer>(dir.write("real/" + name, "being written")));
+  }
+  for (const std::string& name : left_behind) {
     dir.write("real/" + name, "left behind");
     dir.write(name, "not in the directory of the file");
   }
+  for (const std::string& name : other) dir.write("real/" + name, "kept");
   fs::create_directory(dir / "real/.velkaro-79-0.tmp");
   fs::create_symlink("notes", dir / "real/.velkaro-80-0.tmp");
+  ASSERT_EQ(mkfifo((dir / "real/.velkaro-81-0.tmp").c_str(), 0600), 0);
   fs::create_symlink("real/notes", dir / "link");
 
   replace_file(dir / "link", "new");
@@ -99,12 +124,28 @@ TEST(ReplaceFile, RemovesOnlyTheTemporariesThatEndedProcessesLeft) {
   for (const auto& entry : fs::directory_iterator(dir / "real")) {
     left.push_back(entry.path().filename());
   }
-  Texts expected = kept;
-  expected.insert(expected.end(), {".velkaro-79-0.tmp", ".velkaro-80-0.tmp"});
+  Texts expected = written;
+  expected.insert(expected.end(), other.begin(), other.end());
+  expected.insert(expected.end(), {".velkaro-79-0.tmp", ".velkaro-80-0.tmp", ".velkaro-81-0.tmp"});
   EXPECT_THAT(left, UnorderedElementsAreArray(expected));
   EXPECT_EQ(dir.read("real/notes"), "new");
-  EXPECT_EQ(dir.read("real/" + own), "kept");
-  EXPECT_THAT(dir.names(), ElementsAre(".velkaro-77-0.tmp", ".velkaro-78-12.tmp", "link", "real"));
+  for (const std::string& name : written) EXPECT_EQ(dir.read("real/" + name), "being written");
+  EXPECT_EQ(dir.names().size(), left_behind.size() + 2);
+}
+
+TEST(ReplaceFile, HoldsItsTemporaryAgainstOtherSweeps) {
+  const ScratchDirectory dir;
+  FileReplacement replacement(dir / "notes");
+  replacement.write("half");
+  ASSERT_EQ(dir.names().size(), 1U);
+  const std::string temporary = dir / dir.names().front();
+  const int descriptor = ::open(temporary.c_str(), O_RDONLY);
+  struct flock lock{};
+  lock.l_type = F_RDLCK;
+  EXPECT_EQ(::fcntl(descriptor, F_OFD_SETLK, &lock), -1);
+  ::close(descriptor);
+  replacement.commit();
+  EXPECT_EQ(dir.read("notes"), "half");
 }
 
 TEST(InputFile, OfARegularFileRefusesWhatIsNot) {

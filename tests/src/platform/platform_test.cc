@@ -39,17 +39,5 @@ TEST(Launch, ReturnsWhileTheProgramRunsAndLeavesNoZombie) {
   while (has_children()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-TEST(IsRunning, TellsAProcessThatRunsFromOneThatHasEnded) {
-  Platform& platform = Platform::current();
-  EXPECT_TRUE(platform.is_running(::getpid()));
-  EXPECT_TRUE(platform.is_running(1)) << "even where it may not be signalled";
-  const pid_t child = fork();
-  if (child == 0) _exit(0);
-  ASSERT_EQ(waitpid(child, nullptr, 0), child);
-  EXPECT_FALSE(platform.is_running(child));
-  EXPECT_FALSE(platform.is_running(0));
-  EXPECT_FALSE(platform.is_running(-1));
-}
-
 }  // namespace
 }  // namespace velkaro
