@@ -2,7 +2,13 @@
 # Importing a directory, refining, going back and forward, mistyping, and opening an object.
 source "$(dirname "$0")/driver.sh"
 
-start
+# Under a limit on its address space, as a session or a sandbox may set one. A sanitizer's shadow
+# memory takes terabytes of it.
+if [[ -z ${VELKARO_SANITIZE-} ]]; then
+  start prlimit --as=$((400 << 20)) --
+else
+  start
+fi
 import_file "$library"
 expect_count 20
 expect_query all

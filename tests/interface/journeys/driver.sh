@@ -109,7 +109,8 @@ set_up() {
 
 # ---- The program
 
-# start [VARIABLE=VALUE...]. No XDG variable is passed on, so the program's places are all in its home.
+# start [VARIABLE=VALUE...] [COMMAND...]: the program may be started through a command, such as
+# prlimit. No XDG variable is passed on, so the program's places are all in its home.
 start() {
   env -i DISPLAY="$DISPLAY" LC_ALL="$LC_ALL" HOME="$home" PATH="$work/bin:$PATH" \
     GTK2_RC_FILES="$work/gtkrc" GIO_USE_VFS=local \
