@@ -80,9 +80,9 @@ std::optional<std::string> numbered_character(std::string_view digits) {
   const bool is_hex = digits.starts_with('x') || digits.starts_with('X');
   if (is_hex) digits.remove_prefix(1);
   std::uint32_t number = 0;
-  const auto [end, error] =
-      std::from_chars(digits.data(), digits.data() + digits.size(), number, is_hex ? 16 : 10);
-  const bool is_number = !digits.empty() && error == std::errc() && end == digits.end();
+  const char* const digits_end = digits.data() + digits.size();
+  const auto [end, error] = std::from_chars(digits.data(), digits_end, number, is_hex ? 16 : 10);
+  const bool is_number = !digits.empty() && error == std::errc() && end == digits_end;
   if (!is_number || number == 0 || (number >= 0xD800 && number <= 0xDFFF) || number > 0x10FFFF) {
     return std::nullopt;
   }
