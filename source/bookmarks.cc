@@ -1,6 +1,11 @@
 #include "source/bookmarks.h"
 
+#include <glib.h>
+
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -61,27 +66,83 @@ class SkippedLinks {
   std::size_t line_ = 1;
 };
 
-RecordPart link_part(const std::string& target, const std::string& title,
-                     const std::vector<std::string_view>& folders) {
-  FieldList fields{{"url", Vlist{target}}, {"title", Vlist{title}}};
+constexpr std::array<std::pair<std::string_view, std::string_view>, 5> named_references = {{
+    {"amp", "&"},
+    {"lt", "<"},
+    {"gt", ">"},
+    {"quot", "\""},
+    {"apos", "'"},
+}};
+
+// The character of a reference by number, such as "#233" or "#x2014", in UTF-8. Nothing for a
+// number that is no character: zero, half of a UTF-16 pair, or past the last one.
+std::optional<std::string> numbered_character(std::string_view digits) {
+  const bool is_hex = digits.starts_with('x') || digits.starts_with('X');
+  if (is_hex) digits.remove_prefix(1);
+  std::uint32_t number = 0;
+  const char* const digits_end = digits.data() + digits.size();
+  const auto [end, error] = std::from_chars(digits.data(), digits_end, number, is_hex ? 16 : 10);
+  const bool is_number = !digits.empty() && error == std::errc() && end == digits_end;
+  if (!is_number || number == 0 || (number >= 0xD800 && number <= 0xDFFF) || number > 0x10FFFF) {
+    return std::nullopt;
+  }
+  std::array<char, 6> bytes{};
+  return std::string(bytes.data(), g_unichar_to_utf8(number, bytes.data()));
+}
+
+// What the reference between "&" and ";" stands for, if it is one that browsers write.
+std::optional<std::string> referenced(std::string_view name) {
+  if (name.starts_with('#')) return numbered_character(name.substr(1));
+  const auto* const known = std::ranges::find_if(
+      named_references, [name](const auto& named) { return named.first == name; });
+  if (known == named_references.end()) return std::nullopt;
+  return std::string(known->second);
+}
+
+RecordPart link_part(std::string_view target, std::string_view title,
+                     const std::vector<std::string>& folders) {
+  std::string link = decoded(target);
+  std::string text = decoded(title);
+  FieldList fields{{"url", Vlist{link}}, {"title", Vlist{text}}};
   std::for_each_n(folders.rbegin(), std::min(folders.size(), max_folders),
-                  [&](std::string_view name) { fields.push_back({"", Vatom{std::string(name)}}); });
-  return {target, title, std::move(fields)};
+                  [&](const std::string& name) { fields.push_back({"", Vatom{name}}); });
+  return {std::move(link), std::move(text), std::move(fields)};
 }
 
 }  // namespace
 
+std::string decoded(std::string_view html) {
+  constexpr std::string_view name_characters =
+      "#0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  std::string text;
+  text.reserve(html.size());
+  std::size_t at = 0;
+  for (std::size_t amp = html.find('&'); amp != std::string_view::npos; amp = html.find('&', at)) {
+    text.append(html.substr(at, amp - at));
+    // The name stops at the first character that no reference holds, so that a page full of
+    // ampersands is still read in one pass.
+    const std::size_t end = std::min(html.find_first_not_of(name_characters, amp + 1), html.size());
+    const auto character = end < html.size() && html[end] == ';'
+                               ? referenced(html.substr(amp + 1, end - amp - 1))
+                               : std::nullopt;
+    text.append(character ? *character : "&");
+    at = character ? end + 1 : amp + 1;
+  }
+  text.append(html.substr(at));
+  return text;
+}
+
 void get_parts(const std::string& path, const Fields::PartSink& sink) {
   const std::string page = Common::string_of_file(path);
   SkippedLinks skipped(path, page);
-  std::vector<std::string_view> folders;
+  std::vector<std::string> folders;
   std::size_t position = 0;
   while (const auto match = link_or_folder_or_end().search(page, position)) {
     skipped.report_between(position, match->begin);
     if (const auto target = match->groups[target_group]) {
-      sink(link_part(std::string(*target), std::string(*match->groups[title_group]), folders));
+      sink(link_part(*target, *match->groups[title_group], folders));
     } else if (const auto folder = match->groups[folder_group]) {
-      folders.push_back(*folder);
+      folders.push_back(decoded(*folder));
     } else if (!folders.empty()) {
       folders.pop_back();
     }

@@ -1,8 +1,10 @@
 // The bookmarks page that a web browser exports. Each link is an object, known by its target and
-// described by that, its title and the folders around it. Only upper-case tags are read.
+// described by that, its title and the folders around it, all three as they read once their
+// character references are decoded. Only upper-case tags are read.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "source/record_file.h"
 
@@ -11,6 +13,12 @@ namespace velkaro::Bookmarks {
 // A link is described by at most this many folders, the innermost. On a page that is not a list of
 // bookmarks, every heading opens a folder and none is ever closed.
 inline constexpr std::size_t max_folders = 64;
+
+// The text of a page with its character references replaced by what they stand for: &amp;, &lt;,
+// &gt;, &quot;, &apos; and every numeric one, such as &#233; or &#x2014;, which becomes UTF-8, the
+// encoding of the pages that browsers write. Any other reference, one without its semicolon and a
+// number that is no character are left as written.
+std::string decoded(std::string_view html);
 
 // A link without a target or without a title is reported and left out.
 void get_parts(const std::string& path, const Fields::PartSink& sink);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "source/mail/address_list.h"
 #include "src/support/text.h"
 
 namespace velkaro::Nsmail_p {
@@ -83,9 +84,8 @@ std::size_t after_route(std::string_view header, std::size_t bracket) {
   return colon != npos && header[colon] == ':' ? colon : bracket;
 }
 
-}  // namespace
-
-std::vector<std::string> addresses(std::string_view header) {
+// The addresses of a header that the grammar does not read, each the likeliest word of a stretch.
+std::vector<std::string> guessed_addresses(std::string_view header) {
   std::vector<std::string> found;
   BestWord best;
   // A parenthesis that is never closed opens no comment, and a quote never closed opens no string.
@@ -121,6 +121,13 @@ std::vector<std::string> addresses(std::string_view header) {
   }
   best.move_to(found);
   return found;
+}
+
+}  // namespace
+
+std::vector<std::string> addresses(std::string_view header) {
+  auto found = address_list(header);
+  return found ? std::move(*found) : guessed_addresses(header);
 }
 
 }  // namespace velkaro::Nsmail_p

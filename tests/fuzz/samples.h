@@ -32,7 +32,7 @@ Message-Id:
  <007@host>
 Date: Mon, 03 May 2004 09:05:07 +0200
 From: "Lee, Ann" <ann@host>
-To: bob@host (Bob), cy@host
+To: bob@host (Bob), cy@host, pets: Dee <dee(home)@host>, <>;
 Subject: Re: cats
 Content-Length: 5
 
@@ -43,7 +43,7 @@ From - Tue May 04 00:00:00 2004
 )";
 
 inline const std::string bookmarks = R"(<DL><DT><H3 ADD_DATE="1">Pets</H3>
-<DL><DT><A HREF="http://cats.example/a.html" ADD_DATE="2">Cats &amp; dogs</A>
+<DL><DT><A HREF="http://cats.example/a?b=1&amp;c=2" ADD_DATE="2">Cats &amp; dogs&#x2014;&#233;</A>
 </DL><DT><A HREF="http://example/">Home</A></DL>
 )";
 

@@ -39,6 +39,38 @@ TEST_F(BookmarksPage, DescribesEachLinkByItsFolders) {
   }
 }
 
+TEST_F(BookmarksPage, ReadsLinksTitlesAndFoldersWithTheirReferencesDecoded) {
+  const Updates updates = import(Bookmarks::Src(), "b.html", R"(<H3>R&amp;D</H3><DL>
+<DT><A HREF="http://a.org/?q=1&amp;lang=fr&#38;x">What&#39;s new &amp; hot &copy;</A></DL>)");
+  EXPECT_THAT(descriptions(updates), ElementsAre(R"(url is "http://a.org/?q=1&lang=fr&x", )"
+                                                 R"(title is "What's new & hot &copy;", 'R&D')"));
+  EXPECT_THAT(refs(updates), ElementsAre("http://a.org/?q=1&lang=fr&x"));
+  EXPECT_EQ(preview_of(refs(updates)[0]), "What's new & hot &copy;");
+  run(refs(updates)[0], "open");
+  EXPECT_THAT(platform.launched.back(),
+              ElementsAre("mozilla", "-remote", "openurl(http://a.org/?q=1&lang=fr&x)"));
+}
+
+TEST(CharacterReferences, AreDecodedWhenTheyNameACharacter) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"What&#39;s new &amp; hot", "What's new & hot"},
+      {"&lt;b&gt; &quot;q&quot; &apos;", R"(<b> "q" ')"},
+      {"&#233;t&#xE9;&#XE9; &#0065;&#66;", "\u00e9t\u00e9\u00e9 AB"},
+      {"&#x2014; &#x1F600; &#x10FFFF;", "\u2014 \U0001F600 \U0010FFFF"},
+      {"&amp;lt; &&amp; &amp&amp;", "&lt; && &amp&"},
+      // Left as written: other names, a missing semicolon, no digits, or no character.
+      {"&nbsp; &copy; &AMP; &Amp;", "&nbsp; &copy; &AMP; &Amp;"},
+      {"AT&T, a & b, &amp, &; &#; &#x; &# 65; &#x 41;",
+       "AT&T, a & b, &amp, &; &#; &#x; &# 65; &#x 41;"},
+      {"&#12a; &#xg; &#-1; &#x-1;", "&#12a; &#xg; &#-1; &#x-1;"},
+      {"&#0; &#x0; &#xD800; &#xDFFF; &#x110000;", "&#0; &#x0; &#xD800; &#xDFFF; &#x110000;"},
+      {"&#4294967361; &#99999999999999999999;", "&#4294967361; &#99999999999999999999;"},
+      {"&", "&"},
+      {"", ""},
+  };
+  for (const auto& [html, text] : cases) EXPECT_EQ(Bookmarks::decoded(html), text) << html;
+}
+
 TEST_F(BookmarksPage, HeadingsThatAreNeverClosedDoNotPileUp) {
   const std::string text = repeated("<H3>Outer</H3>", 1000) + R"(<H3>Inner</H3><A HREF="u">T</A>)";
   EXPECT_THAT(descriptions(import(Bookmarks::Src(), "b.html", text)),

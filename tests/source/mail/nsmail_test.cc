@@ -87,6 +87,12 @@ TEST_F(Mailbox, Addresses) {
       {"undisclosed-recipients:;", ""},
       {"friends: a@x.org, Bo <b@y.org>; c@z.org", "a@x.org, b@y.org, c@z.org"},
       {"<@host1,@host2:user@host>, Ann <@relay: ann@host>", "user@host, ann@host"},
+      {"MAILER DAEMON <>", ""},
+      {"unlisted-recipients:; (no To-header on input)", ""},
+      {R"(Pete(A nice \) chap) <pete(his account)@silly.test(his host)>)", "pete@silly.test"},
+      {R"("someone@example.org" <matmail>, "Cron Daemon" <root>)", "matmail, root"},
+      {"Mary Smith\n <mary@x.test>,\n\t\"j doe\"@example.org",
+       R"(mary@x.test, \"j doe\"@example.org)"},
   };
   for (const auto& [header, expected] : cases) {
     EXPECT_THAT(descriptions(read("From - x\nTo: " + header + "\n\n")),
