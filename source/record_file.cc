@@ -13,6 +13,11 @@
 namespace velkaro::Fields {
 namespace {
 
+// Tells the user, on standard error, of a file that is not read at all.
+void report_unread(const std::string& path, const std::string& kind) {
+  std::cerr << path + ": not read, since it is " + kind + ", not a regular file\n";
+}
+
 class RecordFileKind final : public SourceKind {
  public:
   RecordFileKind(PartReader reader, Param param)
@@ -121,8 +126,20 @@ class RecordFile final : public Source::Default {
     return records;
   }
 
+  // A pipe would keep the import waiting for a writer for good, and a device may never end.
+  bool is_special() const {
+    for (const std::string& path : {state_.path, reader_.text_of_source(state_.path)}) {
+      if (const std::optional<std::string> kind = special_file_kind(path)) {
+        report_unread(path, *kind);
+        return true;
+      }
+    }
+    return false;
+  }
+
   // A failure changes nothing, so the next update tries again.
   Updates read(RecordTable::Numbering numbering) {
+    if (is_special()) return {};
     const std::time_t started = Platform::current().now();
     const bool moved = state_.described_path != state_.path;
     Updates updates = state_.table.replace(read_records(), {state_.path, moved, numbering});

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 
+#include "src/platform/files.h"
+
 namespace velkaro::Gui {
 namespace {
 
 constexpr int thumbnail_size = 100;
 
-// Asking the loader for the final size spares it decoding all of a photograph.
+// Asking the loader for the final size spares it decoding all of a photograph. A picture that is a
+// pipe would keep the window waiting for a writer.
 Owned<GdkPixbuf> load_reduced(const std::string& path) {
+  if (special_file_kind(path)) return nullptr;
   int width = 0;
   int height = 0;
   if (gdk_pixbuf_get_file_info(path.c_str(), &width, &height) == nullptr) return nullptr;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -73,6 +74,11 @@ std::time_t modification_time(const std::string& path);
 // These follow symbolic links, and answer false when the path cannot be looked up.
 bool file_exists(const std::string& path);
 bool is_directory(const std::string& path);
+
+// What the path leads to, once links are followed, when it is a file that a reader would wait on
+// or never finish: "a named pipe", "a socket" or "a device". Nothing for a regular file or a
+// directory, or when the path leads nowhere.
+std::optional<std::string> special_file_kind(const std::string& path);
 
 // Whether two paths lead to the same file, or would if it existed.
 bool same_file(const std::string& a, const std::string& b);

@@ -1,4 +1,6 @@
 // A directory tree with every kind of file, through the real engine.
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "tests/source/mp3/mp3_bytes.h"
@@ -172,6 +174,39 @@ TEST_F(Collection, MovesWithItsDirectory) {
   EXPECT_THAT(previews("Kept and file is \"" + home / "papers/papers.bib\""),
               ElementsAre("[k] Views. "));
   EXPECT_EQ(context.count("ref"), 1);
+}
+
+// A pipe would keep the import waiting for a writer for good, and a device may never end. A folder
+// offers neither, but a mailbox is found by the summary file beside it.
+TEST(OddFiles, AreRefusedAtOnceWhileTheRestIsRead) {
+  const ScratchDirectory home;
+  const auto refusal = [&](const std::string& path, const char* kind) {
+    return path + ": not read, since it is " + kind + ", not a regular file";
+  };
+  Strings imported;
+  Strings expected;
+  for (const char* extension : {".bib", ".html", ".htm", ".mp3"}) {
+    const Strings made = home.special_files(extension);
+    for (const auto& [name, kind] : {std::pair{made[0], "a named pipe"}, {made[1], "a device"}}) {
+      imported.push_back(home / name);
+      expected.push_back(refusal(home / name, kind));
+    }
+  }
+  home.write("mail/papers.bib", views);
+  ASSERT_EQ(mkfifo((home / "mail/Inbox").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", home / "mail/Outbox");
+  for (const char* name : {"mail/Inbox.msf", "mail/Outbox.msf"}) home.write(name, "");
+  imported.push_back(home / "mail");
+  expected.push_back(refusal(home / "mail/Inbox", "a named pipe"));
+  expected.push_back(refusal(home / "mail/Outbox", "a device"));
+
+  TestContext context;
+  const Strings reports = reports_of([&] {
+    for (const std::string& path : imported) context.import_file(path);
+  });
+  EXPECT_THAT(reports, testing::UnorderedElementsAreArray(expected));
+  EXPECT_EQ(context.count(), 1);
+  EXPECT_EQ(context.count("title is \"Views\""), 1);
 }
 
 }  // namespace

@@ -39,6 +39,10 @@ TEST(ThumbnailCache, KeepsPicturesButNotFailures) {
   EXPECT_EQ(cache.thumbnail(path), nullptr);
   EXPECT_EQ(cache.thumbnail(scratch.write("image.jpg", "not an image")), nullptr);
 
+  for (const std::string& name : scratch.special_files(".jpg")) {
+    EXPECT_EQ(cache.thumbnail(scratch / name), nullptr) << name;
+  }
+
   write_jpeg(path, {40, 30});
   EXPECT_EQ(size_of(cache.thumbnail(path)), Size(40, 30));
   write_jpeg(path, {10, 10});
