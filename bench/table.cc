@@ -159,8 +159,13 @@ void print_table(int size) {
   });
   table.row("refine by `year = 199*`", "10 ms",
             [](const Run& r) { return absolute(r.use["refine_ms"], " ms", 10); });
+  // Each side gives the user the counted refinements in its own way: the listing the increments
+  // under `title` of the query that is answered already, SQLite a count for every title word of
+  // the articles that its GROUP BY finds.
   table.row("expand `title`", times(1), [](const Run& r) {
-    Cell c = relative(r.use["expand_ms"], " ms", "SQLite's GROUP BY", r.sqlite["group_by_ms"], 1);
+    const std::string yardstick =
+        "SQLite's GROUP BY of " + number(r.sqlite["group_by_words"]) + " words";
+    Cell c = relative(r.use["expand_ms"], " ms", yardstick, r.sqlite["group_by_ms"], 1);
     c.text = number(r.use["increments"]) + " increments in " + c.text;
     return c;
   });

@@ -21,7 +21,8 @@ class Facts {
     insert_ = prepare("INSERT INTO facts VALUES (?, ?, ?)");
   }
 
-  void run(const char* sql) { finish(prepare(sql)); }
+  // Returns the number of rows of the result.
+  std::size_t run(const char* sql) { return finish(prepare(sql)); }
 
   // A word that a title holds twice is one fact.
   void insert(int object, const char* attribute, std::vector<std::string> words) {
@@ -44,12 +45,15 @@ class Facts {
     return {prepared, sqlite3_finalize};
   }
 
-  // Steps through every row of the result.
-  void finish(const Statement& statement) {
+  // Steps through every row of the result, and counts them.
+  std::size_t finish(const Statement& statement) {
+    std::size_t rows = 0;
     int status = SQLITE_ROW;
-    while (status == SQLITE_ROW) status = sqlite3_step(statement.get());
+    for (; (status = sqlite3_step(statement.get())) == SQLITE_ROW; ++rows) {
+    }
     if (status != SQLITE_DONE) throw Failure(sqlite3_errmsg(database_.get()));
     sqlite3_reset(statement.get());
+    return rows;
   }
 
   std::unique_ptr<sqlite3, decltype(&sqlite3_close)> database_{nullptr, sqlite3_close};
@@ -89,7 +93,9 @@ Figures measure_yardstick(int article_count, const Style& style) {
   Facts facts;
   Figures figures;
   figures.add("load_s", seconds([&] { load(facts, all); }));
-  figures.add("group_by_ms", milliseconds([&] { facts.run(count_title_words); }));
+  std::size_t words = 0;
+  figures.add("group_by_ms", milliseconds([&] { words = facts.run(count_title_words); }));
+  figures.add("group_by_words", static_cast<double>(words));
   return figures;
 }
 
