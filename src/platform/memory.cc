@@ -3,7 +3,6 @@
 #include <malloc.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -42,39 +41,45 @@ void release_free_memory() {
 
 namespace {
 
-constexpr std::string_view tunables_variable = "GLIBC_TUNABLES";
+[[maybe_unused]] constexpr std::string_view tunables_variable = "GLIBC_TUNABLES";
 constexpr std::string_view huge_heap = "glibc.malloc.hugetlb=1";
 
 // Where huge pages are given to every program, or to none, the setting would change nothing.
-bool huge_pages_on_request() {
+[[maybe_unused]] bool huge_pages_on_request() {
   std::string modes;
   std::getline(std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled"), modes);
   return modes.find("[madvise]") != std::string::npos;
 }
 
+[[maybe_unused]] void set_tunables(const std::string& value) {
+  if (value.empty()) {
+    unsetenv(tunables_variable.data());
+  } else {
+    setenv(tunables_variable.data(), value.c_str(), 1);
+  }
+}
+
 }  // namespace
+
+HeapStart heap_start(std::string_view tunables) {
+  const std::string ours(huge_heap);
+  const std::string given(tunables);
+  if (given == ours) return {"", false};
+  // Started again: what the first start added goes, and what was there before stays.
+  if (given.ends_with(":" + ours)) return {given.substr(0, given.size() - ours.size() - 1), false};
+  // The user's own choice of the heap's pages stands.
+  if (given.find("glibc.malloc.hugetlb=") != std::string::npos) return {given, false};
+  return {given.empty() ? ours : given + ":" + ours, true};
+}
 
 void use_huge_pages([[maybe_unused]] char** argv) {
 #if defined(__GLIBC__) && !defined(VELKARO_OWN_HEAP)
   const char* const set = std::getenv(tunables_variable.data());
   const std::string tunables = set != nullptr ? set : "";
-  const auto set_tunables = [](const std::string& value) {
-    if (value.empty()) {
-      unsetenv(tunables_variable.data());
-    } else {
-      setenv(tunables_variable.data(), value.c_str(), 1);
-    }
-  };
-  const std::string ours(huge_heap);
-  if (tunables == ours || tunables.ends_with(":" + ours)) {
-    // Started again: what the first start added goes, and what was there before stays.
-    set_tunables(tunables.substr(0, tunables.size() - std::min(tunables.size(), ours.size() + 1)));
-    return;
-  }
-  // The user's own choice of the heap's pages stands.
-  if (tunables.find("glibc.malloc.hugetlb=") != std::string::npos) return;
-  if (!huge_pages_on_request()) return;
-  set_tunables(tunables.empty() ? ours : tunables + ":" + ours);
+  const HeapStart start = heap_start(tunables);
+  if (start.restart && !huge_pages_on_request()) return;
+  set_tunables(start.tunables);
+  if (!start.restart) return;
   execv("/proc/self/exe", argv);
   // The program cannot be found again, as in a sandbox without /proc: it goes on as it is.
   set_tunables(tunables);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace velkaro {
 
 // Sets the allocator up for a large heap that two threads take turns on. To be called before the
@@ -18,5 +21,13 @@ void release_free_memory();
 // on commit works as without. Returns, with the heap left as it is, wherever this cannot be done.
 // To be called first in main, while only one thread runs.
 void use_huge_pages(char** argv);
+
+// What use_huge_pages makes of the allocator's settings as the program starts: the settings to go
+// on with, and whether the program is to start again with them.
+struct HeapStart {
+  std::string tunables;
+  bool restart;
+};
+HeapStart heap_start(std::string_view tunables);
 
 }  // namespace velkaro
