@@ -16,6 +16,8 @@ class ObjectList {
   ObjectList(Context& context, Screen& screen)
       : context_(context), screen_(screen), listed_at_(context.now()) {}
 
+  // Lists the first objects of the working query. Those that were selected stay selected where
+  // they are listed again, so that a refresh takes nothing from a user about to drag them.
   void extent_refresh();
 
   // The objects of the selected rows that still exist. With no row selected, all objects of the
@@ -23,6 +25,9 @@ class ObjectList {
   Ext selected_oids() const;
 
  private:
+  // The objects of the selected rows that still exist, and nothing when no row is selected.
+  Ext selected_listed() const;
+
   Context& context_;
   Screen& screen_;
   std::vector<ObjectId> listed_;

@@ -70,6 +70,12 @@ void ObjectView::show(const std::vector<ObjectLine>& lines) {
       std::visit([&](const auto& preview) { append(line.oid, preview); }, line.preview);
     }
   });
+  GtkTreeSelection* selection = gtk_tree_view_get_selection(view_);
+  for (std::size_t row = 0; row < lines.size(); ++row) {
+    if (lines[row].selected) {
+      gtk_tree_selection_select_path(selection, path_of({static_cast<int>(row)}).get());
+    }
+  }
   gtk_tree_view_columns_autosize(view_);
 }
 
