@@ -32,6 +32,14 @@ Ext ObjectList::selected_oids() const {
   return selected_listed();
 }
 
+void ObjectList::drag_begin() {
+  const Threads_common::Lock lock;  // or an identifier could be given again in between
+  dragged_ = selected_listed();
+  dragged_at_ = context_.now();
+}
+
+Ext ObjectList::dragged_oids() const { return context_.surviving(dragged_, dragged_at_); }
+
 Ext ObjectList::selected_listed() const {
   Ext objects;
   for (const std::size_t row : screen_.selected_objects()) objects.add(listed_.at(row));

@@ -80,9 +80,11 @@ bool drags_rows(GdkDragContext* drag) { return GTK_IS_TREE_VIEW(gtk_drag_get_sou
 
 }  // namespace
 
-void make_drag_source(GtkTreeView* view, int button_mask, std::function<void()> copy) {
+void make_drag_source(GtkTreeView* view, int button_mask, std::function<void()> begin,
+                      std::function<void()> copy) {
   SelectionKeeper::install(view);
   catch_display_errors_during_drags(view);
+  connect(view, "drag-begin", [begin = std::move(begin)](GdkDragContext*) { begin(); });
   gtk_drag_source_set(GTK_WIDGET(view), static_cast<GdkModifierType>(button_mask), &target, 1,
                       GDK_ACTION_MOVE);
   connect(view, "drag-data-get",

@@ -58,8 +58,9 @@ void ObjectView::connect_to(Browser& browser) {
     }
     pop_up(menu, click);
   });
-  make_drag_source(view_, GDK_BUTTON1_MASK | GDK_BUTTON2_MASK,
-                   [&browser] { menu_copy_objects(browser); });
+  make_drag_source(
+      view_, GDK_BUTTON1_MASK | GDK_BUTTON2_MASK, [&browser] { browser.objects.drag_begin(); },
+      [&browser] { drop_copy_objects(browser); });
 }
 
 void ObjectView::show(const std::vector<ObjectLine>& lines) {
