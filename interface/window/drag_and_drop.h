@@ -9,7 +9,9 @@
 
 namespace velkaro::Gui {
 
-// Lets the selected rows be dragged with any of these mouse buttons.
+// Lets the selected rows be dragged with any of these mouse buttons. The press that starts a drag
+// leaves the selection as it was, whatever the modifiers; a click without a drag changes it as the
+// view always does.
 void make_drag_source(GtkTreeView* view, int button_mask, std::function<void()> begin,
                       std::function<void()> copy);
 
