@@ -25,6 +25,10 @@ void menu_copy_features(Browser& browser) {
   browser.clipboard.set(Clip_features{browser.features.selected()});
 }
 
+void drop_copy_features(Browser& browser) {
+  browser.clipboard.set(Clip_features{browser.features.dragged()});
+}
+
 void menu_show(Browser& browser) {
   FormDialog dialog =
       feature_dialog(browser, "Inserting a feature", browser.features.selected(),

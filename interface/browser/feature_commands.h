@@ -7,6 +7,10 @@ namespace velkaro::Gui {
 
 void menu_copy_features(Browser& browser);
 
+// At the drop of a drag from the tree, copies the features that it carries
+// (FeatureTree::drag_begin).
+void drop_copy_features(Browser& browser);
+
 // Asks for a feature, and shows it in the tree.
 void menu_show(Browser& browser);
 

@@ -25,6 +25,11 @@ class FeatureTree {
   Features features_at(const std::vector<TreePath>& paths) const;
   Features selected() const { return features_at(screen_.selected_features()); }
 
+  // A drag carries the features that were selected as it began, whatever happens to the tree until
+  // the drop.
+  void drag_begin() { dragged_ = selected(); }
+  const Features& dragged() const { return dragged_; }
+
   // These list the root, or the children of a row, and all that was expanded under it. Unless they
   // are forced, they take the rows that the current step has cached.
   void model_refresh(bool force);
@@ -44,6 +49,7 @@ class FeatureTree {
   History& history_;
   Screen& screen_;
   std::map<TreePath, std::shared_ptr<const Rows>> children_;
+  Features dragged_;
 };
 
 }  // namespace velkaro::Gui

@@ -60,6 +60,11 @@ void menu_copy_objects(Browser& browser) {
   with_selected(browser, [&](const Ext& objects) { browser.clipboard.set(Clip_objects{objects}); });
 }
 
+void drop_copy_objects(Browser& browser) {
+  Threads_common::mutex(
+      [&] { browser.clipboard.set(Clip_objects{browser.objects.dragged_oids()}); });
+}
+
 void menu_copy_sources_under(Browser& browser) {
   browser.clipboard.set(Clip_sources{sources_under(browser)});
 }

@@ -18,6 +18,10 @@ void menu_copy_sources_under(Browser& browser);
 void menu_copy_sources_over(Browser& browser);
 void menu_copy_query(Browser& browser);
 
+// At the drop of a drag from the list, copies the objects that it carries, which are only those
+// selected as it began (ObjectList::drag_begin).
+void drop_copy_objects(Browser& browser);
+
 // Each empties the clipboard. An object of a source goes only with its source, or with a query,
 // whose deletion is a rule that also removes the objects to come.
 void menu_delete_objects(Browser& browser);

@@ -1,5 +1,9 @@
 #include "interface/window/drag_and_drop.h"
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "interface/browser/errors.h"
 #include "interface/window/tree_views.h"
 
@@ -9,18 +13,25 @@ namespace {
 char target_name[] = "STRING";
 const GtkTargetEntry target = {target_name, GTK_TARGET_SAME_APP, 0};
 
-// A view selects a row alone as soon as it is pressed, so only one row could ever be dragged. This
-// puts that off until the button is released without a drag.
+// A press on a selected row may start a drag of every selected row, but the view changes the
+// selection as soon as the button goes down: a plain press selects the row alone, Ctrl unselects it
+// and Shift selects a new range. So the view's change is undone as soon as it is made, and made
+// again if the button is released without a drag. A press on a row that is not selected keeps its
+// change, so that the row is among those dragged.
 class SelectionKeeper {
  public:
   static void install(GtkTreeView* view) {
     const auto keeper = std::make_shared<SelectionKeeper>(view);
-    connect(view, "button-press-event", [keeper](GdkEventButton* click) -> gboolean {
-      keeper->before_press(*click);
+    connect(view, "button-press-event", [keeper](GdkEventButton* press) -> gboolean {
+      keeper->before_press(*press);
       return FALSE;
     });
     connect(view, "event-after", [keeper](GdkEvent* event) { keeper->after(*event); });
-    connect(view, "drag-begin", [keeper](GdkDragContext*) { keeper->put_off_ = false; });
+    connect(view, "drag-begin", [keeper](GdkDragContext*) { keeper->click_.reset(); });
+    // Once the rows change, the paths of the click name other rows, or none.
+    GtkTreeModel* rows = gtk_tree_view_get_model(view);
+    connect(rows, "row-inserted", [keeper](GtkTreePath*, GtkTreeIter*) { keeper->click_.reset(); });
+    connect(rows, "row-deleted", [keeper](GtkTreePath*) { keeper->click_.reset(); });
   }
 
   explicit SelectionKeeper(GtkTreeView* view) : view_(view) {}
@@ -28,33 +39,39 @@ class SelectionKeeper {
  private:
   GtkTreeSelection* selection() const { return gtk_tree_view_get_selection(view_); }
 
-  void before_press(const GdkEventButton& click) {
-    put_off_ = false;
-    const Owned<GtkTreePath> row = row_under(view_, click);
-    const bool plain = (click.state & gtk_accelerator_get_default_mod_mask()) == 0;
-    pressing_ = plain && row && gtk_tree_selection_path_is_selected(selection(), row.get()) &&
-                gtk_tree_selection_count_selected_rows(selection()) > 1;
-    gtk_tree_selection_set_select_function(selection(), &may_change, this, nullptr);
-  }
-
-  static gboolean may_change(GtkTreeSelection*, GtkTreeModel*, GtkTreePath*, gboolean,
-                             gpointer data) {
-    auto& keeper = *static_cast<SelectionKeeper*>(data);
-    if (keeper.pressing_) keeper.put_off_ = true;
-    return !keeper.pressing_;
+  void before_press(const GdkEventButton& press) {
+    pressed_.reset();
+    click_.reset();
+    // The second press of a double click changes nothing in the view.
+    if (press.type != GDK_BUTTON_PRESS) return;
+    const Owned<GtkTreePath> row = row_under(view_, press);
+    if (row && gtk_tree_selection_path_is_selected(selection(), row.get())) {
+      pressed_ = selected_paths(view_);
+    }
   }
 
   void after(const GdkEvent& event) {
-    pressing_ = false;
-    if (event.type != GDK_BUTTON_RELEASE || !std::exchange(put_off_, false)) return;
-    if (const Owned<GtkTreePath> row = row_under(view_, event.button)) {
-      gtk_tree_view_set_cursor(view_, row.get(), nullptr, FALSE);
+    if (event.type == GDK_BUTTON_PRESS && pressed_) {
+      const std::vector<TreePath> before = *std::exchange(pressed_, std::nullopt);
+      std::vector<TreePath> clicked = selected_paths(view_);
+      if (clicked == before) return;
+      select_only(before);
+      click_ = std::move(clicked);
+    } else if (event.type == GDK_BUTTON_RELEASE && click_) {
+      select_only(*std::exchange(click_, std::nullopt));
+    }
+  }
+
+  void select_only(const std::vector<TreePath>& rows) {
+    gtk_tree_selection_unselect_all(selection());
+    for (const TreePath& row : rows) {
+      gtk_tree_selection_select_path(selection(), path_of(row).get());
     }
   }
 
   GtkTreeView* view_;
-  bool pressing_ = false;
-  bool put_off_ = false;
+  std::optional<std::vector<TreePath>> pressed_;  // the selection before the view handled a press
+  std::optional<std::vector<TreePath>> click_;    // the selection that the press would have made
 };
 
 // During a drag the toolkit keeps looking for the window under the pointer among those of every
@@ -80,9 +97,11 @@ bool drags_rows(GdkDragContext* drag) { return GTK_IS_TREE_VIEW(gtk_drag_get_sou
 
 }  // namespace
 
-void make_drag_source(GtkTreeView* view, int button_mask, std::function<void()> copy) {
+void make_drag_source(GtkTreeView* view, int button_mask, std::function<void()> begin,
+                      std::function<void()> copy) {
   SelectionKeeper::install(view);
   catch_display_errors_during_drags(view);
+  connect(view, "drag-begin", [begin = std::move(begin)](GdkDragContext*) { begin(); });
   gtk_drag_source_set(GTK_WIDGET(view), static_cast<GdkModifierType>(button_mask), &target, 1,
                       GDK_ACTION_MOVE);
   connect(view, "drag-data-get",

@@ -66,10 +66,12 @@ void FeatureView::connect_to(Browser& browser) {
     }
     pop_up(menu, click);
   });
-  make_drag_source(view_, GDK_BUTTON1_MASK, [selection, &browser] {
-    menu_copy_features(browser);
-    gtk_tree_selection_unselect_all(selection);
-  });
+  make_drag_source(
+      view_, GDK_BUTTON1_MASK, [&browser] { browser.features.drag_begin(); },
+      [selection, &browser] {
+        drop_copy_features(browser);
+        gtk_tree_selection_unselect_all(selection);
+      });
   make_drop_destination(view_, [selection, &browser](GtkTreePath* row) {
     if (row != nullptr) {
       gtk_tree_selection_select_path(selection, row);

@@ -58,8 +58,9 @@ void ObjectView::connect_to(Browser& browser) {
     }
     pop_up(menu, click);
   });
-  make_drag_source(view_, GDK_BUTTON1_MASK | GDK_BUTTON2_MASK,
-                   [&browser] { menu_copy_objects(browser); });
+  make_drag_source(
+      view_, GDK_BUTTON1_MASK | GDK_BUTTON2_MASK, [&browser] { browser.objects.drag_begin(); },
+      [&browser] { drop_copy_objects(browser); });
 }
 
 void ObjectView::show(const std::vector<ObjectLine>& lines) {
@@ -70,6 +71,12 @@ void ObjectView::show(const std::vector<ObjectLine>& lines) {
       std::visit([&](const auto& preview) { append(line.oid, preview); }, line.preview);
     }
   });
+  GtkTreeSelection* selection = gtk_tree_view_get_selection(view_);
+  for (std::size_t row = 0; row < lines.size(); ++row) {
+    if (lines[row].selected) {
+      gtk_tree_selection_select_path(selection, path_of({static_cast<int>(row)}).get());
+    }
+  }
   gtk_tree_view_columns_autosize(view_);
 }
 

@@ -78,6 +78,9 @@ void FakeScreen::show_objects(const std::vector<ObjectLine>& lines, int total) {
   objects = lines;
   out_of = total;
   object_selection.clear();
+  for (std::size_t row = 0; row < lines.size(); ++row) {
+    if (lines[row].selected) object_selection.push_back(row);
+  }
 }
 
 void FakeScreen::show_features(const TreePath& parent, const std::vector<FeatureLine>& lines) {

@@ -12,7 +12,7 @@ namespace velkaro::Gui {
 using Texts = std::vector<std::string>;
 
 // A screen that a test can read and operate. Like a real one, it drops the selection of the rows
-// that are replaced.
+// that are replaced, but for the objects that it is told to select again.
 class FakeScreen : public Screen {
  public:
   std::string title = "Velkaro";

@@ -159,6 +159,8 @@ leave() {
 key() { xdotool key "$@"; }
 point() { xdotool mousemove --window "$window" "$1" "$2"; }
 click() { point "$1" "$2" && xdotool click "${3:-1}"; }
+# A click with a key held, such as ctrl or shift.
+click_holding() { point "$2" "$3" && xdotool keydown "$1" click 1 keyup "$1"; }
 double_click() { point "$1" "$2" && xdotool click --repeat 2 --delay 1 1; }
 
 # What a selection holds. An owner that never answers would keep xclip waiting for good.
@@ -236,30 +238,50 @@ type_query() {
 
 # settled COMMAND...: runs a step that queues updates, and waits for the refresh that follows them.
 settled() {
+  forget_pending
+  "$@"
+  await_pending
+}
+# The halves of settled, for steps in between that must leave the keyboard where they put it.
+forget_pending() {
   click "${pending_field[@]}"
   paste_text unknown
-  "$@"
-  eventually field_holds "${pending_field[@]}" 0
 }
+await_pending() { eventually field_holds "${pending_field[@]}" 0; }
 
 import_file() {
   menu File Import file
   choose "Import file" "$1"
 }
 
-# drag X Y TO_X TO_Y. A drop counts only once the program has seen the pointer arrive. It is made to
-# own the clipboard, so that asking for that waits until it has caught up.
-drag() {
+# The program is made to own the clipboard, so that asking for that waits until it has caught up.
+own_clipboard() {
   click "${query_field[@]}"
   key ctrl+slash ctrl+c
+}
+
+# drag X Y TO_X TO_Y
+drag() {
+  own_clipboard
+  drag_holding '' "$@"
+}
+
+# drag_holding KEY X Y TO_X TO_Y: with the key held from the press to the drop. The view that is
+# pressed must still have the keyboard, as it has for a user who selected with that key, so the
+# caller makes the program own the clipboard before selecting, and does not use settled. A drop
+# counts only once the program has seen the pointer arrive.
+drag_holding() {
+  local held=$1 spot turn
+  shift
   point "$1" "$2"
+  [[ -z $held ]] || xdotool keydown "$held"
   xdotool mousedown 1
-  local spot turn
   for spot in "$(($1 - 20)) $2" "$(($3 + 3)) $4" "$(($3 + 2)) $4" "$(($3 + 1)) $4" "$3 $4"; do
     point "${spot% *}" "${spot#* }"
     caught_up
   done
   xdotool mouseup 1
+  [[ -z $held ]] || xdotool keyup "$held"
   # The drop takes the program a few more turns, each through the display, and until it is over the
   # drag keeps the keyboard, which would lose what is typed next.
   for turn in 1 2 3 4 5 6; do caught_up; done
