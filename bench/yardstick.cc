@@ -1,12 +1,14 @@
 #include "bench/yardstick.h"
 
 #include <sqlite3.h>
+#include <sys/prctl.h>
 
 #include <algorithm>
 #include <memory>
 
 #include "bench/workloads.h"
 #include "src/platform/error.h"
+#include "src/platform/memory.h"
 
 namespace velkaro::bench {
 namespace {
@@ -89,6 +91,9 @@ constexpr const char* count_title_words =
 }  // namespace
 
 Figures measure_yardstick(int article_count, const Style& style) {
+  // SQLite runs as its users run it, with the pages that the system gives a program that does not
+  // ask for huge ones. The benchmark asked for them for the engine, whose heap they are part of.
+  if (huge_pages_on_request()) prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0);
   const std::vector<Article> all = articles(article_count, style);
   Facts facts;
   Figures figures;

@@ -44,13 +44,6 @@ namespace {
 [[maybe_unused]] constexpr std::string_view tunables_variable = "GLIBC_TUNABLES";
 constexpr std::string_view huge_heap = "glibc.malloc.hugetlb=1";
 
-// Where huge pages are given to every program, or to none, the setting would change nothing.
-[[maybe_unused]] bool huge_pages_on_request() {
-  std::string modes;
-  std::getline(std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled"), modes);
-  return modes.find("[madvise]") != std::string::npos;
-}
-
 [[maybe_unused]] void set_tunables(const std::string& value) {
   if (value.empty()) {
     unsetenv(tunables_variable.data());
@@ -60,6 +53,12 @@ constexpr std::string_view huge_heap = "glibc.malloc.hugetlb=1";
 }
 
 }  // namespace
+
+bool huge_pages_on_request() {
+  std::string modes;
+  std::getline(std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled"), modes);
+  return modes.find("[madvise]") != std::string::npos;
+}
 
 HeapStart heap_start(std::string_view tunables) {
   const std::string ours(huge_heap);

@@ -22,6 +22,10 @@ void release_free_memory();
 // To be called first in main, while only one thread runs.
 void use_huge_pages(char** argv);
 
+// Whether the system gives huge pages only to the memory that a program asks them for. Where it
+// gives them to all, or to none, use_huge_pages changes nothing.
+bool huge_pages_on_request();
+
 // What use_huge_pages makes of the allocator's settings as the program starts: the settings to go
 // on with, and whether the program is to start again with them.
 struct HeapStart {
