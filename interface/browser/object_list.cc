@@ -14,7 +14,7 @@ void ObjectList::extent_refresh() {
   int out_of = 0;
   {
     const Threads_common::Lock lock;
-    const Ext selected = selected_listed();
+    const Ext selected = objects_at(screen_.selected_objects());
     std::vector<ObjectId> objects = context_.extent().elements();
     out_of = static_cast<int>(objects.size());
     objects.resize(std::clamp(maximum, 0, out_of));
@@ -28,21 +28,22 @@ void ObjectList::extent_refresh() {
 }
 
 Ext ObjectList::selected_oids() const {
-  if (screen_.selected_objects().empty()) return context_.extent();
-  return selected_listed();
+  const std::vector<std::size_t> rows = screen_.selected_objects();
+  if (rows.empty()) return context_.extent();
+  return objects_at(rows);
 }
 
 void ObjectList::drag_begin() {
   const Threads_common::Lock lock;  // or an identifier could be given again in between
-  dragged_ = selected_listed();
+  dragged_ = objects_at(screen_.selected_objects());
   dragged_at_ = context_.now();
 }
 
 Ext ObjectList::dragged_oids() const { return context_.surviving(dragged_, dragged_at_); }
 
-Ext ObjectList::selected_listed() const {
+Ext ObjectList::objects_at(const std::vector<std::size_t>& rows) const {
   Ext objects;
-  for (const std::size_t row : screen_.selected_objects()) objects.add(listed_.at(row));
+  for (const std::size_t row : rows) objects.add(listed_.at(row));
   return context_.surviving(objects, listed_at_);
 }
 

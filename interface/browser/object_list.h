@@ -31,8 +31,8 @@ class ObjectList {
   Ext dragged_oids() const;
 
  private:
-  // The objects of the selected rows that still exist, and nothing when no row is selected.
-  Ext selected_listed() const;
+  // The objects of these rows that still exist.
+  Ext objects_at(const std::vector<std::size_t>& rows) const;
 
   Context& context_;
   Screen& screen_;
