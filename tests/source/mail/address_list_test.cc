@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "source/mail/address_lexemes.h"
 #include "src/support/text.h"
 
@@ -40,6 +42,61 @@ TEST(AddressLexemes, WhatNeverClosesOpensNothing) {
       {" \t", ""},
   };
   for (const auto& [header, expected] : cases) EXPECT_EQ(pieces(header), expected) << header;
+}
+
+// The pieces as a reader finds them that looks ahead to the end of the header from each opening:
+// slow, and plainly right.
+std::string pieces_looking_ahead(std::string_view header) {
+  const auto past_closing = [&](std::size_t open, char close) {
+    for (std::size_t at = open + 1, depth = 1; at < header.size(); ++at) {
+      if (header[at] == '\\') {
+        ++at;
+      } else if (close == ')' && header[at] == '(') {
+        ++depth;
+      } else if (header[at] == close && --depth == 0) {
+        return at + 1;
+      }
+    }
+    return std::string_view::npos;
+  };
+  std::vector<std::string> shown;
+  for (std::size_t at = 0; at < header.size();) {
+    const char first = header[at];
+    std::size_t end = at + 1;
+    bool stray = std::string_view(")]\\").find(first) != std::string_view::npos;
+    if (first == ' ') {
+      ++at;
+      continue;
+    }
+    if (first == '(' || first == '"' || first == '[') {
+      end = past_closing(at, first == '(' ? ')' : first == '"' ? '"' : ']');
+      stray = end == std::string_view::npos;
+      if (stray) end = at + 1;
+      if (!stray && first == '(') {
+        at = end;
+        continue;
+      }
+    }
+    if (first == '\\') end = std::min(at + 2, header.size());
+    if (std::string_view(" ()<>[]:;@\\,\"").find(first) == std::string_view::npos) {
+      end = std::min(header.find_first_of(" ()<>[]:;@\\,\"", at), header.size());
+    }
+    shown.push_back((stray ? "!" : "") + std::string(header.substr(at, end - at)));
+    at = end;
+  }
+  return join(shown, " ");
+}
+
+TEST(AddressLexemes, AreThoseOfAReaderThatLooksAhead) {
+  constexpr std::string_view alphabet = R"x(()"\[]a @,;:<>)x";
+  std::mt19937 random(24);
+  std::uniform_int_distribution<std::size_t> length(0, 14);
+  std::uniform_int_distribution<std::size_t> letter(0, alphabet.size() - 1);
+  for (int i = 0; i < 50'000; ++i) {
+    std::string header(length(random), ' ');
+    for (char& c : header) c = alphabet[letter(random)];
+    ASSERT_EQ(pieces(header), pieces_looking_ahead(header)) << header;
+  }
 }
 
 // The entries joined by " | ": the addresses of each, "-" for none, or "?" and the text of one
