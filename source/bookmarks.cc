@@ -21,12 +21,12 @@ namespace {
 
 constexpr std::string_view link_mark = "HREF=\"";
 
-enum Group { target_group = 1, title_group, heading_group, end_group, list_group };
+enum Group { target_group = 1, title_group, heading_group };
 
-const Pattern& link_or_heading_or_list() {
+const Pattern& link_or_heading_or_end() {
   static const Pattern pattern(R"re(HREF="\([^"]+\)"[^>]*>\([^<]+\)<)re"
                                R"re(\|<H3[^>]*>\([^<]+\)<)re"
-                               R"re(\|\(</DL>\)\|\(<DL\)\|<DT)re");
+                               R"re(\|\(</DL>\))re");
   return pattern;
 }
 
@@ -37,6 +37,17 @@ class Folders {
  public:
   void heading(std::string name) { heading_ = std::move(name); }
   void item() { heading_.reset(); }
+
+  // Follows the lists that open and the items that start in a stretch of the page before the next
+  // link, heading or end of a list. The pattern does not look for these tags: a search from each of
+  // them could run to the end of the page, past a link or heading that never ends.
+  void pass_over(std::string_view text) {
+    for (auto at = text.find("<D"); at != std::string_view::npos; at = text.find("<D", at + 2)) {
+      const char tag = at + 2 < text.size() ? text[at + 2] : '\0';
+      if (tag == 'L') open_list();
+      if (tag == 'T') item();
+    }
+  }
 
   void open_list() {
     named_.push_back(heading_.has_value());
@@ -178,19 +189,16 @@ void get_parts(const std::string& path, const Fields::PartSink& sink) {
   SkippedLinks skipped(path, page);
   Folders folders;
   std::size_t position = 0;
-  while (const auto match = link_or_heading_or_list().search(page, position)) {
+  while (const auto match = link_or_heading_or_end().search(page, position)) {
     skipped.report_between(position, match->begin);
+    folders.pass_over(std::string_view(page).substr(position, match->begin - position));
     if (const auto target = match->groups[target_group]) {
       sink(link_part(*target, *match->groups[title_group], folders));
       folders.item();
     } else if (const auto heading = match->groups[heading_group]) {
       folders.heading(decoded(*heading));
-    } else if (match->groups[end_group]) {
-      folders.close_list();
-    } else if (match->groups[list_group]) {
-      folders.open_list();
     } else {
-      folders.item();
+      folders.close_list();
     }
     position = match->end;
   }

@@ -1,11 +1,14 @@
 #include "source/bookmarks.h"
 
+#include <chrono>
+
 #include "tests/source/source_fixture.h"
 
 namespace velkaro {
 namespace {
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 using BookmarksPage = SourceFixture;
 
 constexpr std::string_view page = R"(</DL><DL><p>
@@ -92,6 +95,18 @@ TEST_F(BookmarksPage, AHeadingWithoutAListAfterItIsAnEmptyFolder) {
                           R"(url is "http://c.example/", title is "C")",
                           R"(url is "http://d.example/", title is "D", Described)",
                           R"(url is "http://e.example/", title is "E")"));
+}
+
+// A heading that never ends leaves the search for the next heading or link running to the end of
+// the page, so a page of a megabyte is read in a small part of a second only if the lists and
+// items between are not searched for the same way. Then it took minutes.
+TEST_F(BookmarksPage, IsReadInTimeLinearInItsLength) {
+  for (const std::string_view tags : {"<H3 a<DT ", "<H3 a<DL "}) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THAT(import(Bookmarks::Src(), "b.html", repeated(tags, (1 << 20) / 9)), IsEmpty());
+    const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(taken.count(), 3.0) << tags;
+  }
 }
 
 TEST_F(BookmarksPage, HeadingsThatAreNeverClosedDoNotPileUp) {
