@@ -21,14 +21,59 @@ namespace {
 
 constexpr std::string_view link_mark = "HREF=\"";
 
-enum Group { target_group = 1, title_group, folder_group };
+enum Group { target_group = 1, title_group, heading_group };
 
-const Pattern& link_or_folder_or_end() {
+const Pattern& link_or_heading_or_end() {
   static const Pattern pattern(R"re(HREF="\([^"]+\)"[^>]*>\([^<]+\)<)re"
                                R"re(\|<H3[^>]*>\([^<]+\)<)re"
                                R"re(\|\(</DL>\))re");
   return pattern;
 }
+
+// The folders around a place of the page. A heading names the list that follows it; a heading
+// followed by another item, or by the end of its list, names an empty folder, as some browsers
+// write one. A list without a heading, such as the outermost, is in no folder.
+class Folders {
+ public:
+  void heading(std::string name) { heading_ = std::move(name); }
+  void item() { heading_.reset(); }
+
+  // Follows the lists that open and the items that start in a stretch of the page before the next
+  // link, heading or end of a list. The pattern does not look for these tags: a search from each of
+  // them could run to the end of the page, past a link or heading that never ends.
+  void pass_over(std::string_view text) {
+    for (auto at = text.find("<D"); at != std::string_view::npos; at = text.find("<D", at + 2)) {
+      const char tag = at + 2 < text.size() ? text[at + 2] : '\0';
+      if (tag == 'L') open_list();
+      if (tag == 'T') item();
+    }
+  }
+
+  void open_list() {
+    named_.push_back(heading_.has_value());
+    if (heading_) names_.push_back(*std::move(heading_));
+    heading_.reset();
+  }
+
+  // A list that closes none that is open is passed over, so an unbalanced page loses only folders.
+  void close_list() {
+    heading_.reset();
+    if (named_.empty()) return;
+    if (named_.back()) names_.pop_back();
+    named_.pop_back();
+  }
+
+  // The names of the innermost folders, at most max_folders of them, from the inside out.
+  std::vector<std::string> names() const {
+    const std::size_t count = std::min(names_.size(), max_folders);
+    return {names_.rbegin(), names_.rbegin() + static_cast<std::ptrdiff_t>(count)};
+  }
+
+ private:
+  std::vector<bool> named_;  // for each open list, whether a heading named it
+  std::vector<std::string> names_;
+  std::optional<std::string> heading_;  // the last heading, while no list or other item follows it
+};
 
 // Reports the links that the pattern passes over. The page is searched without its line ends, so
 // the file is read once more when a line number is first needed.
@@ -74,6 +119,14 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 5> named_ref
     {"apos", "'"},
 }};
 
+// What the numbers 128 to 159 stand for in a page: the characters that Windows-1252 puts there. The
+// five places that it leaves empty keep their own numbers.
+constexpr std::array<std::uint32_t, 32> windows_1252 = {
+    0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178,
+};
+
 // The character of a reference by number, such as "#233" or "#x2014", in UTF-8. Nothing for a
 // number that is no character: zero, half of a UTF-16 pair, or past the last one.
 std::optional<std::string> numbered_character(std::string_view digits) {
@@ -86,6 +139,7 @@ std::optional<std::string> numbered_character(std::string_view digits) {
   if (!is_number || number == 0 || (number >= 0xD800 && number <= 0xDFFF) || number > 0x10FFFF) {
     return std::nullopt;
   }
+  if (number >= 0x80 && number < 0x80 + windows_1252.size()) number = windows_1252[number - 0x80];
   std::array<char, 6> bytes{};
   return std::string(bytes.data(), g_unichar_to_utf8(number, bytes.data()));
 }
@@ -99,13 +153,11 @@ std::optional<std::string> referenced(std::string_view name) {
   return std::string(known->second);
 }
 
-RecordPart link_part(std::string_view target, std::string_view title,
-                     const std::vector<std::string>& folders) {
+RecordPart link_part(std::string_view target, std::string_view title, const Folders& folders) {
   std::string link = decoded(target);
   std::string text = decoded(title);
   FieldList fields{{"url", Vlist{link}}, {"title", Vlist{text}}};
-  std::for_each_n(folders.rbegin(), std::min(folders.size(), max_folders),
-                  [&](const std::string& name) { fields.push_back({"", Vatom{name}}); });
+  for (std::string& name : folders.names()) fields.push_back({"", Vatom{std::move(name)}});
   return {std::move(link), std::move(text), std::move(fields)};
 }
 
@@ -135,16 +187,18 @@ std::string decoded(std::string_view html) {
 void get_parts(const std::string& path, const Fields::PartSink& sink) {
   const std::string page = Common::string_of_file(path);
   SkippedLinks skipped(path, page);
-  std::vector<std::string> folders;
+  Folders folders;
   std::size_t position = 0;
-  while (const auto match = link_or_folder_or_end().search(page, position)) {
+  while (const auto match = link_or_heading_or_end().search(page, position)) {
     skipped.report_between(position, match->begin);
+    folders.pass_over(std::string_view(page).substr(position, match->begin - position));
     if (const auto target = match->groups[target_group]) {
       sink(link_part(*target, *match->groups[title_group], folders));
-    } else if (const auto folder = match->groups[folder_group]) {
-      folders.push_back(decoded(*folder));
-    } else if (!folders.empty()) {
-      folders.pop_back();
+      folders.item();
+    } else if (const auto heading = match->groups[heading_group]) {
+      folders.heading(decoded(*heading));
+    } else {
+      folders.close_list();
     }
     position = match->end;
   }

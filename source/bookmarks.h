@@ -10,14 +10,15 @@
 
 namespace velkaro::Bookmarks {
 
-// A link is described by at most this many folders, the innermost. On a page that is not a list of
-// bookmarks, every heading opens a folder and none is ever closed.
+// A link is described by at most this many folders, the innermost. On a page whose lists are never
+// closed, every list stays open to the end.
 inline constexpr std::size_t max_folders = 64;
 
 // The text of a page with its character references replaced by what they stand for: &amp;, &lt;,
 // &gt;, &quot;, &apos; and every numeric one, such as &#233; or &#x2014;, which becomes UTF-8, the
-// encoding of the pages that browsers write. Any other reference, one without its semicolon and a
-// number that is no character are left as written.
+// encoding of the pages that browsers write. As browsers do, the numbers 128 to 159 are read as
+// Windows-1252 writes them, such as &#150; for an en dash, but for the five that it leaves out. Any
+// other reference, one without its semicolon and a number that is no character are left as written.
 std::string decoded(std::string_view html);
 
 // A link without a target or without a title is reported and left out.

@@ -1,114 +1,100 @@
 #include "source/mail/address_list.h"
 
+#include <algorithm>
+#include <optional>
+#include <span>
 #include <utility>
+
+#include "source/mail/address_lexemes.h"
 
 namespace velkaro::Nsmail_p {
 namespace {
 
-constexpr auto npos = std::string_view::npos;
-constexpr std::string_view blanks = " \t\r\n";
-constexpr std::string_view specials = "<>@,;:";
-constexpr std::string_view atom_ends = " \t\r\n()<>[]:;@\\,\"";
-
-// A piece of a header between its spaces and comments. The dots of a dotted atom such as
-// "john.doe" stay inside it, since the grammar allows spaces around them only in its obsolete
-// forms, which read the same once the pieces are joined.
-struct Lexeme {
-  enum Kind { atom, quoted, literal, special };
-  Kind kind;
-  std::string_view text;  // a quoted string and a domain literal with their delimiters
-};
-
-// Where the text that opens at `open` closes with `close`, just past it; npos if it never does. A
-// backslash escapes the character after it. Comments nest.
-std::size_t past_closing(std::string_view header, std::size_t open, char close) {
-  const bool nests = header[open] == '(';
-  std::size_t depth = 1;
-  for (std::size_t at = open + 1; at < header.size(); ++at) {
-    if (header[at] == '\\') {
-      ++at;
-    } else if (nests && header[at] == '(') {
-      ++depth;
-    } else if (header[at] == close && --depth == 0) {
-      return at + 1;
-    }
-  }
-  return npos;
-}
-
-// The pieces of a header, or nothing if a comment, quoted string or domain literal is never closed
-// or a bracket or backslash stands alone.
-std::optional<std::vector<Lexeme>> lexemes_of(std::string_view header) {
-  std::vector<Lexeme> lexemes;
-  for (std::size_t at = header.find_first_not_of(blanks); at < header.size();
-       at = header.find_first_not_of(blanks, at)) {
-    const char first = header[at];
-    std::size_t end = at + 1;
-    if (first == '(' || first == '"' || first == '[') {
-      end = past_closing(header, at, first == '(' ? ')' : first == '"' ? '"' : ']');
-      if (end == npos) return std::nullopt;
-    } else if (first == ')' || first == ']' || first == '\\') {
-      return std::nullopt;
-    } else if (specials.find(first) == npos) {
-      end = std::min(header.find_first_of(atom_ends, at), header.size());
-    }
-    const std::string_view text = header.substr(at, end - at);
-    at = end;
-    if (first == '(') continue;
-    const Lexeme::Kind kind = first == '"'                   ? Lexeme::quoted
-                              : first == '['                 ? Lexeme::literal
-                              : specials.find(first) != npos ? Lexeme::special
-                                                             : Lexeme::atom;
-    lexemes.push_back({kind, text});
-  }
-  return lexemes;
-}
-
-// Reads an address list from its pieces. Each step answers whether the pieces from the current one
-// on begin with what it reads; a step that answers false may leave the position anywhere.
+// Reads an address list from its pieces, one entry at a time. Each step reads no further than the
+// end of the current entry, and answers whether the pieces from the current one on begin with what
+// it reads; a step that answers false may leave the position anywhere in the entry.
 class AddressList {
  public:
-  explicit AddressList(std::vector<Lexeme> lexemes) : lexemes_(std::move(lexemes)) {}
+  explicit AddressList(std::string_view header)
+      : lexemes_(lexemes_of(header)), entry_end_(lexemes_.size()) {}
 
-  // address-list: addresses between commas, where the obsolete form allows empty ones.
-  std::optional<std::vector<std::string>> read() {
-    for (skip_commas(); !at_end(); skip_commas()) {
-      if (!address() || !(at_end() || take(','))) return std::nullopt;
+  std::vector<AddressEntry> read() {
+    while (!at_end()) {
+      if (take(',') || take(';')) continue;
+      if (!group_name()) {
+        read_entry();
+        continue;
+      }
+      // The members of a group, up to its semicolon or the end of the header.
+      for (skip_commas(); !at_end() && !take(';'); skip_commas()) read_entry();
     }
-    return std::move(found_);
+    return std::move(entries_);
   }
 
  private:
-  // address: a group, or else a mailbox.
-  bool address() {
+  // Reads the entry that starts here, and moves to its end.
+  void read_entry() {
     const std::size_t start = position_;
-    if (phrase() && take(':')) return group_rest();
-    position_ = start;
-    return mailbox();
+    entry_end_ = end_of_entry(start);
+    std::vector<std::string> found;
+    if (mailbox(found) && at_end()) {
+      entries_.push_back({std::move(found), {}});
+    } else {
+      entries_.push_back({{}, text_between(start, entry_end_)});
+    }
+    position_ = entry_end_;
+    entry_end_ = lexemes_.size();
   }
 
-  // What follows the colon of a group: its mailboxes between commas, up to its semicolon.
-  bool group_rest() {
-    for (skip_commas(); !take(';'); skip_commas()) {
-      if (!mailbox() || !(at(';') || take(','))) return false;
+  // The next comma or semicolon from `start` on, or the end, passing over what angle brackets hold
+  // when they close, such as the commas of a route.
+  std::size_t end_of_entry(std::size_t start) const {
+    std::size_t at = start;
+    while (at < lexemes_.size() && !lexemes_[at].is(',') && !lexemes_[at].is(';')) {
+      at = lexemes_[at].is('<') ? past_angle(at) : at + 1;
     }
-    return true;
+    return at;
+  }
+
+  // Just past the ">" that closes the "<" at `open`, or else just past that "<", when another "<"
+  // or the end of the header comes first. Each piece is looked at once here, and once more at most
+  // by the caller.
+  std::size_t past_angle(std::size_t open) const {
+    const auto rest = std::span(lexemes_).subspan(open + 1);
+    const auto next = std::ranges::find_if(
+        rest, [](const Lexeme& piece) { return piece.is('<') || piece.is('>'); });
+    return next != rest.end() && next->is('>') ? open + 2 + (next - rest.begin()) : open + 1;
+  }
+
+  // The text of an entry, from the start of its first piece to the end of its last.
+  std::string_view text_between(std::size_t begin, std::size_t end) const {
+    const std::string_view first = lexemes_[begin].text;
+    const std::string_view last = lexemes_[end - 1].text;
+    return {first.data(), static_cast<std::size_t>(last.data() + last.size() - first.data())};
+  }
+
+  // Moves past the name of a group and its colon, if a group starts here.
+  bool group_name() {
+    const std::size_t start = position_;
+    if (phrase() && take(':')) return true;
+    position_ = start;
+    return false;
   }
 
   // mailbox: a display name and an address in angle brackets, or else a bare address.
-  bool mailbox() {
+  bool mailbox(std::vector<std::string>& found) {
     const std::size_t start = position_;
     phrase();
-    if (take('<')) return angle_address_rest();
+    if (take('<')) return angle_address_rest(found);
     position_ = start;
     auto address = address_spec();
     if (!address) return false;
-    found_.push_back(std::move(*address));
+    found.push_back(std::move(*address));
     return true;
   }
 
   // What follows "<": nothing for the null address, or else a route, an address and ">".
-  bool angle_address_rest() {
+  bool angle_address_rest(std::vector<std::string>& found) {
     if (take('>')) return true;
     if ((at('@') || at(',')) && !route()) return false;
     auto address = dotted(Lexeme::quoted);
@@ -119,7 +105,7 @@ class AddressList {
       address->append("@").append(*domain);
     }
     if (!take('>')) return false;
-    found_.push_back(std::move(*address));
+    found.push_back(std::move(*address));
     return true;
   }
 
@@ -171,11 +157,9 @@ class AddressList {
     while (take(',')) continue;
   }
 
-  bool at_end() const { return position_ == lexemes_.size(); }
+  bool at_end() const { return position_ == entry_end_; }
   bool at_kind(Lexeme::Kind kind) const { return !at_end() && lexemes_[position_].kind == kind; }
-  bool at(char special) const {
-    return at_kind(Lexeme::special) && lexemes_[position_].text.front() == special;
-  }
+  bool at(char special) const { return !at_end() && lexemes_[position_].is(special); }
   bool take(char special) {
     if (!at(special)) return false;
     ++position_;
@@ -184,15 +168,14 @@ class AddressList {
 
   std::vector<Lexeme> lexemes_;
   std::size_t position_ = 0;
-  std::vector<std::string> found_;
+  std::size_t entry_end_;  // the end of the entry being read, else of the header
+  std::vector<AddressEntry> entries_;
 };
 
 }  // namespace
 
-std::optional<std::vector<std::string>> address_list(std::string_view header) {
-  auto lexemes = lexemes_of(header);
-  if (!lexemes) return std::nullopt;
-  return AddressList(std::move(*lexemes)).read();
+std::vector<AddressEntry> address_list(std::string_view header) {
+  return AddressList(header).read();
 }
 
 }  // namespace velkaro::Nsmail_p

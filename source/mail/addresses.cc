@@ -1,15 +1,18 @@
 #include "source/mail/addresses.h"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
+#include <span>
 #include <utility>
 
+#include "source/mail/address_lexemes.h"
 #include "source/mail/address_list.h"
 #include "src/support/text.h"
 
 namespace velkaro::Nsmail_p {
 namespace {
 
-constexpr std::string_view word_ends = ",:;() \t\r<>\"";
 constexpr auto npos = std::string_view::npos;
 
 // Without the single quotes or brackets that some programs put around an address.
@@ -22,112 +25,93 @@ std::string_view bare(std::string_view word) {
 // The word that is most like an address, and of two such the later.
 class BestWord {
  public:
-  void offer(std::string_view word, bool in_comment) {
+  void offer(std::string_view word) {
+    // A word that starts with its at sign is a host of a route, or an address without its user.
+    if (word.empty() || word.starts_with('@')) return;
     const bool has_at_sign = word.find('@') != npos;
     if (!has_at_sign && std::ranges::none_of(word, is_letter)) return;
-    const std::pair rank(has_at_sign, !in_comment);
-    if (rank < rank_) return;
+    if (found() && has_at_sign < has_at_sign_) return;
     word_ = word;
-    rank_ = rank;
+    has_at_sign_ = has_at_sign;
   }
 
-  void move_to(std::vector<std::string>& addresses) {
-    if (!word_.empty()) addresses.push_back(std::move(word_));
-    forget();
+  bool found() const { return !word_.empty(); }
+  std::optional<std::string> word() && {
+    return found() ? std::optional(std::move(word_)) : std::nullopt;
   }
-
   void forget() { *this = {}; }
 
  private:
   std::string word_;
-  std::pair<bool, bool> rank_;
+  bool has_at_sign_ = false;
 };
-
-// Where the quoted string that opens at `quote` closes, npos if it never does. A backslash escapes
-// the character after it.
-std::size_t closing_quote(std::string_view header, std::size_t quote) {
-  for (std::size_t at = quote + 1; at < header.size(); ++at) {
-    if (header[at] == '\\') {
-      ++at;
-    } else if (header[at] == '"') {
-      return at;
-    }
-  }
-  return npos;
-}
 
 // The text between two quotes, each backslash giving way to the character that it escapes.
 std::string unquoted(std::string_view quoted) {
   std::string text;
-  for (std::size_t at = 0; at < quoted.size(); ++at) {
+  for (std::size_t at = 1; at + 1 < quoted.size(); ++at) {
     if (quoted[at] == '\\') ++at;
     text += quoted[at];
   }
   return text;
 }
 
-// Offers the quoted string that opens at `quote` as one word, commas and all, and answers where it
-// closes. A quote that is never closed only ends a word.
-std::size_t take_quoted(std::string_view header, std::size_t quote, BestWord& best) {
-  const std::size_t close = closing_quote(header, quote);
-  if (close == npos) return quote;
-  best.offer(unquoted(header.substr(quote + 1, close - quote - 1)), false);
-  return close;
+// Whether a piece can be part of a word: anything but the specials other than the at sign, and
+// the parentheses and quotes that open or close nothing.
+bool is_in_words(const Lexeme& piece) {
+  if (piece.kind == Lexeme::special) return piece.is('@');
+  return piece.kind != Lexeme::stray || std::string_view("()\"").find(piece.text[0]) == npos;
 }
 
-// Where the route in front of an address in angle brackets ends, as in <@relay1,@relay2:a@host>:
-// at its colon, or else at the bracket. The hosts that it passes through are no address.
-std::size_t after_route(std::string_view header, std::size_t bracket) {
-  const std::size_t start = header.find_first_not_of(" \t,", bracket + 1);
-  if (start == npos || header[start] != '@') return bracket;
-  const std::size_t colon = header.find_first_of(":>", start);
-  return colon != npos && header[colon] == ':' ? colon : bracket;
+// Whether two pieces of words are of one word: they touch, or a dot or an at sign stands between.
+bool is_one_word(const Lexeme& before, const Lexeme& after) {
+  return touch(before, after) || before.is('@') || after.is('@') || before.text.ends_with('.') ||
+         after.text.starts_with('.');
 }
 
-// The addresses of a header that the grammar does not read, each the likeliest word of a stretch.
-std::vector<std::string> guessed_addresses(std::string_view header) {
-  std::vector<std::string> found;
+// A quoted string alone is the text that it quotes; in a longer word, such as "j doe"@host, it
+// keeps its quotes.
+std::string text_of(std::span<const Lexeme> word) {
+  if (word.size() == 1 && word[0].kind == Lexeme::quoted) return unquoted(word[0].text);
+  std::string text;
+  for (const Lexeme& piece : word) text += piece.text;
+  return text;
+}
+
+// The likeliest address of an entry that the grammar does not read, if it has a word for one.
+std::optional<std::string> guessed_address(std::string_view entry) {
+  const std::vector<Lexeme> pieces = lexemes_of(entry);
   BestWord best;
-  // A parenthesis that is never closed opens no comment, and a quote never closed opens no string.
-  const std::size_t comments_end = header.rfind(')') + 1;
-  std::size_t depth = 0;
-  for (std::size_t at = 0; at < header.size(); ++at) {
-    const bool in_comment = depth > 0 && at < comments_end;
-    const std::size_t end = std::min(header.find_first_of(word_ends, at), header.size());
-    best.offer(bare(header.substr(at, end - at)), in_comment);
-    at = end;
-    if (at == header.size()) break;
-
-    if (header[at] == '(') ++depth;
-    if (header[at] == ')' && depth > 0) --depth;
-    if (in_comment) continue;
-    switch (header[at]) {
-      case '"':
-        at = take_quoted(header, at, best);
-        break;
-      case '<':
-        at = after_route(header, at);
-        break;
-      case ':':
-        best.forget();  // what names a group is no address
-        break;
-      case ',':
-      case ';':
-        best.move_to(found);
-        break;
-      default:
-        break;
+  for (auto piece = pieces.begin(); piece != pieces.end();) {
+    if (is_in_words(*piece)) {
+      const auto last = std::adjacent_find(piece, pieces.end(), [](const auto& a, const auto& b) {
+        return !is_in_words(b) || !is_one_word(a, b);
+      });
+      const auto end = last == pieces.end() ? last : std::next(last);
+      best.offer(bare(text_of({piece, end})));
+      piece = end;
+      continue;
     }
+    // What stands before the colon names a group, or ends a route; what stands before an angle
+    // bracket is a display name.
+    if (piece->is(':') || piece->is('<')) best.forget();
+    ++piece;
   }
-  best.move_to(found);
-  return found;
+  return std::move(best).word();
 }
 
 }  // namespace
 
 std::vector<std::string> addresses(std::string_view header) {
-  auto found = address_list(header);
-  return found ? std::move(*found) : guessed_addresses(header);
+  std::vector<std::string> found;
+  for (AddressEntry& entry : address_list(header)) {
+    if (entry.unread.empty()) {
+      std::ranges::move(entry.addresses, std::back_inserter(found));
+    } else if (auto address = guessed_address(entry.unread)) {
+      found.push_back(std::move(*address));
+    }
+  }
+  return found;
 }
 
 }  // namespace velkaro::Nsmail_p

@@ -32,7 +32,7 @@ class Collection : public testing::Test {
     write_papers({lattices, queries, views});
     home.write("mail/Inbox", mail("Lunch") + mail("Dinner"));
     home.write("mail/Inbox.msf", "");
-    home.write("html/links.html", R"(<H3>Work</H3><A HREF="http://a.org/">First</A></DL>
+    home.write("html/links.html", R"(<H3>Work</H3><DL><A HREF="http://a.org/">First</A></DL>
                                      <A HREF="http://a.org/">Second</A>)");
     home.write("mp3/song.mp3", song("Tune"));
     home.write("photos/sea.jpg", "");

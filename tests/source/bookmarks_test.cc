@@ -1,11 +1,14 @@
 #include "source/bookmarks.h"
 
+#include <chrono>
+
 #include "tests/source/source_fixture.h"
 
 namespace velkaro {
 namespace {
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 using BookmarksPage = SourceFixture;
 
 constexpr std::string_view page = R"(</DL><DL><p>
@@ -57,6 +60,9 @@ TEST(CharacterReferences, AreDecodedWhenTheyNameACharacter) {
       {"&lt;b&gt; &quot;q&quot; &apos;", R"(<b> "q" ')"},
       {"&#233;t&#xE9;&#XE9; &#0065;&#66;", "\u00e9t\u00e9\u00e9 AB"},
       {"&#x2014; &#x1F600; &#x10FFFF;", "\u2014 \U0001F600 \U0010FFFF"},
+      // 128 to 159 as Windows-1252 has them, but for the five places that it leaves empty.
+      {"&#150; &#146;&#128; &#x9F;&#127;&#160;", "\u2013 \u2019\u20AC \u0178\u007F\u00A0"},
+      {"&#129;&#141;&#143;&#144;&#157;", "\u0081\u008D\u008F\u0090\u009D"},
       {"&amp;lt; &&amp; &amp&amp;", "&lt; && &amp&"},
       // Left as written: other names, a missing semicolon, no digits, or no character.
       {"&nbsp; &copy; &AMP; &Amp;", "&nbsp; &copy; &AMP; &Amp;"},
@@ -71,8 +77,43 @@ TEST(CharacterReferences, AreDecodedWhenTheyNameACharacter) {
   for (const auto& [html, text] : cases) EXPECT_EQ(Bookmarks::decoded(html), text) << html;
 }
 
+TEST_F(BookmarksPage, AHeadingWithoutAListAfterItIsAnEmptyFolder) {
+  const Updates updates = import(Bookmarks::Src(), "b.html", R"(<DL><p>
+<DT><H3>Empty</H3>
+<DT><H3>Full</H3><DL><p><DT><A HREF="http://a.example/">A</A></DL><p>
+<DT><A HREF="http://b.example/">B</A>
+<DT><H3 FOLDED>Ebay</H3><A HREF="http://c.example/">C</A>
+<DT><H3>Described</H3>
+<DD>What it holds<DL><p><DT><A HREF="http://d.example/">D</A>
+  <DT><H3>Last</H3>
+</DL><p>
+<DT><A HREF="http://e.example/">E</A>
+</DL><p>)");
+  EXPECT_THAT(descriptions(updates),
+              ElementsAre(R"(url is "http://a.example/", title is "A", Full)",
+                          R"(url is "http://b.example/", title is "B")",
+                          R"(url is "http://c.example/", title is "C")",
+                          R"(url is "http://d.example/", title is "D", Described)",
+                          R"(url is "http://e.example/", title is "E")"));
+}
+
+// A heading that never ends leaves the search for the next heading or link running to the end of
+// the page, so a page of a megabyte is read in a small part of a second only if the lists and
+// items between are not searched for the same way. Then it took minutes.
+TEST_F(BookmarksPage, IsReadInTimeLinearInItsLength) {
+  for (const std::string_view tags : {"<H3 a<DT ", "<H3 a<DL "}) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THAT(import(Bookmarks::Src(), "b.html", repeated(tags, (1 << 20) / 9)), IsEmpty());
+    const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(taken.count(), 3.0) << tags;
+  }
+}
+
 TEST_F(BookmarksPage, HeadingsThatAreNeverClosedDoNotPileUp) {
-  const std::string text = repeated("<H3>Outer</H3>", 1000) + R"(<H3>Inner</H3><A HREF="u">T</A>)";
+  // Headings without lists are empty folders, and of the lists that never close a link gets the
+  // innermost.
+  const std::string text = repeated("<H3>Empty</H3>", 1000) + repeated("<H3>Outer</H3><DL>", 1000) +
+                           R"(<H3>Inner</H3><DL><A HREF="u">T</A>)";
   EXPECT_THAT(descriptions(import(Bookmarks::Src(), "b.html", text)),
               ElementsAre(R"(url is "u", title is "T", Inner)" +
                           repeated(", Outer", Bookmarks::max_folders - 1)));
