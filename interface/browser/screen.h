@@ -44,8 +44,9 @@ class Screen {
   virtual void show_title(const std::string& title) = 0;
   virtual void show_query(const std::string& query) = 0;
   virtual void show_pending(std::size_t updates) = 0;
-  // Lists these objects. The row of a kept line stays as it is, selected or not, and so does the
-  // place that Shift selects from, if it was there. The other rows are new and unselected.
+  // Lists these objects. The row of a kept line stays as it was, with its selection, and with the
+  // cursor or the start of Shift's ranges if either was there. The other rows are new and
+  // unselected.
   virtual void show_objects(const std::vector<ObjectLine>& lines, int out_of) = 0;
 
   // Puts collapsed rows in the place of all that is under a row, and expands that row.
