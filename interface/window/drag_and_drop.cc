@@ -67,6 +67,7 @@ class PressOnSelection {
       gtk_tree_view_get_background_area(view_, row.get(), nullptr, &area);
       const double top = area.y;
       press->button.y = std::clamp(press->button.y, top, top + area.height - 1);
+      // To the view's own handler alone: the drag source has seen the press already.
       GTK_WIDGET_GET_CLASS(view_)->button_press_event(GTK_WIDGET(view_), &press->button);
     }
   }
