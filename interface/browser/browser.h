@@ -37,7 +37,7 @@ struct Browser {
   Screen& screen;
   History history{context};
   FeatureTree features{context, history, screen};
-  ObjectList objects{context, screen};
+  ObjectList objects{context, history, screen};
   Clipboard clipboard{context};
 
   std::optional<std::string> current_file;  // as it was chosen, and where Save writes

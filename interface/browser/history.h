@@ -25,6 +25,10 @@ class History {
 
   State& current() { return history_.back(); }
 
+  // Counts the changes of the current step. Two listings made at the same count show the same
+  // step, and so the same query.
+  unsigned long moves() const { return moves_; }
+
   // Forgets every step, and starts again from the working query.
   void state_init();
 
@@ -40,6 +44,7 @@ class History {
   Context& context_;
   std::vector<State> history_;  // never empty
   std::vector<State> forward_history_;
+  unsigned long moves_ = 0;
 };
 
 // Pushes the query that a text spells on the context, or nothing if that throws.

@@ -14,15 +14,16 @@ void ObjectList::extent_refresh() {
   int out_of = 0;
   {
     const Threads_common::Lock lock;
-    const Ext selected = objects_at(screen_.selected_objects());
+    const Ext kept = still_listed();
     std::vector<ObjectId> objects = context_.extent().elements();
     out_of = static_cast<int>(objects.size());
     objects.resize(std::clamp(maximum, 0, out_of));
     for (const ObjectId o : objects) {
-      lines.push_back({o, descr_of_oid(context_, o), selected.mem(o)});
+      lines.push_back({o, descr_of_oid(context_, o), kept.mem(o)});
     }
     listed_ = std::move(objects);
     listed_at_ = context_.now();
+    listed_at_move_ = history_.moves();
   }
   screen_.show_objects(lines, out_of);
 }
@@ -40,6 +41,11 @@ void ObjectList::drag_begin() {
 }
 
 Ext ObjectList::dragged_oids() const { return context_.surviving(dragged_, dragged_at_); }
+
+Ext ObjectList::still_listed() const {
+  if (listed_at_move_ != history_.moves()) return {};
+  return context_.surviving(Ext::of_list(listed_), listed_at_);
+}
 
 Ext ObjectList::objects_at(const std::vector<std::size_t>& rows) const {
   Ext objects;

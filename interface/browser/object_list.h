@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/context/context.h"
+#include "interface/browser/history.h"
 #include "interface/browser/screen.h"
 
 namespace velkaro::Gui {
@@ -13,11 +14,17 @@ class ObjectList {
   // For when the screen's maximum is not a number.
   static constexpr int default_maximum = 10;
 
-  ObjectList(Context& context, Screen& screen)
-      : context_(context), screen_(screen), listed_at_(context.now()), dragged_at_(listed_at_) {}
+  ObjectList(Context& context, const History& history, Screen& screen)
+      : context_(context),
+        history_(history),
+        screen_(screen),
+        listed_at_(context.now()),
+        dragged_at_(listed_at_) {}
 
-  // Lists the first objects of the working query. Those that were selected stay selected where
-  // they are listed again, so that a refresh takes nothing from a user about to drag them.
+  // Lists the first objects of the working query. Listed again at the same step of the history,
+  // the objects that are still there keep their rows, so that a refresh takes nothing from a user
+  // about to click or drag them. At another step, even one of the same query, every row is new
+  // and nothing is selected.
   void extent_refresh();
 
   // The objects of the selected rows that still exist. With no row selected, all objects of the
@@ -34,10 +41,15 @@ class ObjectList {
   // The objects of these rows that still exist.
   Ext objects_at(const std::vector<std::size_t>& rows) const;
 
+  // The objects of the last listing that are still there, if it was made at the current step.
+  Ext still_listed() const;
+
   Context& context_;
+  const History& history_;
   Screen& screen_;
   std::vector<ObjectId> listed_;
   Context::Moment listed_at_;
+  unsigned long listed_at_move_ = 0;
   Ext dragged_;
   Context::Moment dragged_at_;
 };

@@ -24,7 +24,8 @@ struct FeatureLine {
 struct ObjectLine {
   ObjectId oid;
   Preview preview;
-  bool selected = false;
+  // The object is the one that the row of this identifier lists already, shown again.
+  bool kept = false;
 };
 
 // All that the browser asks of a window. Texts are in the locale's encoding, or meant to be: a
@@ -43,7 +44,9 @@ class Screen {
   virtual void show_title(const std::string& title) = 0;
   virtual void show_query(const std::string& query) = 0;
   virtual void show_pending(std::size_t updates) = 0;
-  // Replaces the rows of the object list, and selects those whose lines say so.
+  // Lists these objects. The row of a kept line stays as it was, with its selection, and with the
+  // cursor or the start of Shift's ranges if either was there. The other rows are new and
+  // unselected.
   virtual void show_objects(const std::vector<ObjectLine>& lines, int out_of) = 0;
 
   // Puts collapsed rows in the place of all that is under a row, and expands that row.

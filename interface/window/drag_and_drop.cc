@@ -1,6 +1,6 @@
 #include "interface/window/drag_and_drop.h"
 
-#include <optional>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -15,63 +15,78 @@ const GtkTargetEntry target = {target_name, GTK_TARGET_SAME_APP, 0};
 
 // A press on a selected row may start a drag of every selected row, but the view changes the
 // selection as soon as the button goes down: a plain press selects the row alone, Ctrl unselects it
-// and Shift selects a new range. So the view's change is undone as soon as it is made, and made
-// again if the button is released without a drag. A press on a row that is not selected keeps its
-// change, so that the row is among those dragged.
-class SelectionKeeper {
+// and Shift selects a new range. So the view is not given such a press until the button is released
+// without a drag, and then it makes of it exactly what it would have made at once: the selection,
+// the cursor and the row that Shift selects from. Until then all three stay as they were.
+//
+// A press on a row that is not selected goes to the view at once, so that the row is among those
+// dragged. The presses that the toolkit adds for a double click go with the press that they follow.
+// The rows may change while the button is held: the presses are given to the row that was pressed,
+// wherever it is by then, and forgotten if it is gone.
+class PressOnSelection {
  public:
-  static void install(GtkTreeView* view) {
-    const auto keeper = std::make_shared<SelectionKeeper>(view);
-    connect(view, "button-press-event", [keeper](GdkEventButton* press) -> gboolean {
-      keeper->before_press(*press);
+  // After the drag source's own handlers, which must see every press as it comes.
+  static void install(GtkTreeView* view, int button_mask) {
+    const auto deferral = std::make_shared<PressOnSelection>(view, button_mask);
+    connect(view, "button-press-event",
+            [deferral](GdkEventButton* press) -> gboolean { return deferral->hold(*press); });
+    connect(view, "button-release-event", [deferral](GdkEventButton*) -> gboolean {
+      deferral->hand_over();
       return FALSE;
     });
-    connect(view, "event-after", [keeper](GdkEvent* event) { keeper->after(*event); });
-    connect(view, "drag-begin", [keeper](GdkDragContext*) { keeper->click_.reset(); });
-    // Once the rows change, the paths of the click name other rows, or none.
-    GtkTreeModel* rows = gtk_tree_view_get_model(view);
-    connect(rows, "row-inserted", [keeper](GtkTreePath*, GtkTreeIter*) { keeper->click_.reset(); });
-    connect(rows, "row-deleted", [keeper](GtkTreePath*) { keeper->click_.reset(); });
+    connect(view, "drag-begin", [deferral](GdkDragContext*) { deferral->forget(); });
   }
 
-  explicit SelectionKeeper(GtkTreeView* view) : view_(view) {}
+  PressOnSelection(GtkTreeView* view, int button_mask) : view_(view), buttons_(button_mask) {}
 
  private:
+  // Whether the press is kept from the view for now.
+  bool hold(const GdkEventButton& press) {
+    if (press.type == GDK_BUTTON_PRESS) {
+      forget();  // whatever an earlier press left, if its release went elsewhere
+      if (!starts_drags(press.button)) return false;
+      const Owned<GtkTreePath> row = row_under(view_, press);
+      if (!row || !gtk_tree_selection_path_is_selected(selection(), row.get())) return false;
+      pressed_.reset(gtk_tree_row_reference_new(gtk_tree_view_get_model(view_), row.get()));
+      gtk_widget_grab_focus(GTK_WIDGET(view_));  // as the view does at a press
+    } else if (held_.empty()) {
+      return false;
+    }
+    held_.emplace_back(gdk_event_copy(reinterpret_cast<const GdkEvent*>(&press)));
+    return true;
+  }
+
+  void hand_over() {
+    const std::vector<Owned<GdkEvent>> presses = std::exchange(held_, {});
+    const Owned<GtkTreeRowReference> pressed = std::move(pressed_);
+    for (const Owned<GdkEvent>& press : presses) {
+      // The view may have been listed again by the last press, if it was a double click.
+      const Owned<GtkTreePath> row(gtk_tree_row_reference_get_path(pressed.get()));
+      if (!row) return;
+      GdkRectangle area;
+      gtk_tree_view_get_background_area(view_, row.get(), nullptr, &area);
+      const double top = area.y;
+      press->button.y = std::clamp(press->button.y, top, top + area.height - 1);
+      // To the view's own handler alone: the drag source has seen the press already.
+      GTK_WIDGET_GET_CLASS(view_)->button_press_event(GTK_WIDGET(view_), &press->button);
+    }
+  }
+
+  void forget() {
+    held_.clear();
+    pressed_.reset();
+  }
+
+  bool starts_drags(guint button) const {
+    return button >= 1 && button <= 5 && (buttons_ & (GDK_BUTTON1_MASK << (button - 1))) != 0;
+  }
+
   GtkTreeSelection* selection() const { return gtk_tree_view_get_selection(view_); }
 
-  void before_press(const GdkEventButton& press) {
-    pressed_.reset();
-    click_.reset();
-    // The second press of a double click changes nothing in the view.
-    if (press.type != GDK_BUTTON_PRESS) return;
-    const Owned<GtkTreePath> row = row_under(view_, press);
-    if (row && gtk_tree_selection_path_is_selected(selection(), row.get())) {
-      pressed_ = selected_paths(view_);
-    }
-  }
-
-  void after(const GdkEvent& event) {
-    if (event.type == GDK_BUTTON_PRESS && pressed_) {
-      const std::vector<TreePath> before = *std::exchange(pressed_, std::nullopt);
-      std::vector<TreePath> clicked = selected_paths(view_);
-      if (clicked == before) return;
-      select_only(before);
-      click_ = std::move(clicked);
-    } else if (event.type == GDK_BUTTON_RELEASE && click_) {
-      select_only(*std::exchange(click_, std::nullopt));
-    }
-  }
-
-  void select_only(const std::vector<TreePath>& rows) {
-    gtk_tree_selection_unselect_all(selection());
-    for (const TreePath& row : rows) {
-      gtk_tree_selection_select_path(selection(), path_of(row).get());
-    }
-  }
-
   GtkTreeView* view_;
-  std::optional<std::vector<TreePath>> pressed_;  // the selection before the view handled a press
-  std::optional<std::vector<TreePath>> click_;    // the selection that the press would have made
+  int buttons_;
+  std::vector<Owned<GdkEvent>> held_;  // the presses that the view has not seen yet
+  Owned<GtkTreeRowReference> pressed_;
 };
 
 // During a drag the toolkit keeps looking for the window under the pointer among those of every
@@ -99,11 +114,11 @@ bool drags_rows(GdkDragContext* drag) { return GTK_IS_TREE_VIEW(gtk_drag_get_sou
 
 void make_drag_source(GtkTreeView* view, int button_mask, std::function<void()> begin,
                       std::function<void()> copy) {
-  SelectionKeeper::install(view);
   catch_display_errors_during_drags(view);
   connect(view, "drag-begin", [begin = std::move(begin)](GdkDragContext*) { begin(); });
   gtk_drag_source_set(GTK_WIDGET(view), static_cast<GdkModifierType>(button_mask), &target, 1,
                       GDK_ACTION_MOVE);
+  PressOnSelection::install(view, button_mask);
   connect(view, "drag-data-get",
           [copy = std::move(copy)](GdkDragContext*, GtkSelectionData* data, guint, guint) {
             copy();

@@ -64,32 +64,63 @@ void ObjectView::connect_to(Browser& browser) {
 }
 
 void ObjectView::show(const std::vector<ObjectLine>& lines) {
-  while_detached(view_, [&] {
-    gtk_list_store_clear(store_);
-    set_row_height(std::ranges::any_of(lines, has_image) ? image_row_height : text_row_height);
-    for (const ObjectLine& line : lines) {
-      std::visit([&](const auto& preview) { append(line.oid, preview); }, line.preview);
-    }
-  });
-  GtkTreeSelection* selection = gtk_tree_view_get_selection(view_);
-  for (std::size_t row = 0; row < lines.size(); ++row) {
-    if (lines[row].selected) {
-      gtk_tree_selection_select_path(selection, path_of({static_cast<int>(row)}).get());
-    }
+  set_row_height(std::ranges::any_of(lines, has_image) ? image_row_height : text_row_height);
+  if (std::ranges::any_of(lines, &ObjectLine::kept)) {
+    update_rows(lines);
+  } else {
+    // All the rows are new, and the view need not follow them one by one.
+    while_detached(view_, [&] {
+      gtk_list_store_clear(store_);
+      for (const ObjectLine& line : lines) {
+        GtkTreeIter row;
+        gtk_list_store_append(store_, &row);
+        set(row, line);
+      }
+    });
   }
   gtk_tree_view_columns_autosize(view_);
 }
 
-void ObjectView::append(ObjectId oid, const preview::Text& text) {
-  gtk_list_store_insert_with_values(store_, nullptr, G_MAXINT, id, oid, description,
-                                    to_utf8(text.text).c_str(), -1);
+// The rows and the lines are in the same order. The rows that a kept line passes on the way to its
+// own are gone, and a line that is not kept is a new row before the next one. Changed in place, the
+// view keeps the selection, the cursor and the row that Shift selects from.
+void ObjectView::update_rows(const std::vector<ObjectLine>& lines) {
+  GtkTreeModel* rows = GTK_TREE_MODEL(store_);
+  GtkTreeIter row;
+  bool more = gtk_tree_model_get_iter_first(rows, &row);
+  const auto oid_of = [&](GtkTreeIter& at) {
+    ObjectId oid = Oid::none;
+    gtk_tree_model_get(rows, &at, id, &oid, -1);
+    return oid;
+  };
+  for (const ObjectLine& line : lines) {
+    while (line.kept && more && oid_of(row) != line.oid) {
+      more = gtk_list_store_remove(store_, &row);
+    }
+    if (line.kept && more) {
+      set(row, line);
+      more = gtk_tree_model_iter_next(rows, &row);
+    } else {
+      GtkTreeIter added;
+      gtk_list_store_insert_before(store_, &added, more ? &row : nullptr);
+      set(added, line);
+    }
+  }
+  while (more) more = gtk_list_store_remove(store_, &row);
 }
 
-void ObjectView::append(ObjectId oid, const preview::Image& image) {
-  GdkPixbuf* thumbnail = thumbnail_cache_.thumbnail(image.path);
-  gtk_list_store_insert_with_values(store_, nullptr, G_MAXINT, id, oid, picture, thumbnail,
-                                    thumbnail != nullptr ? has_picture : lacks_picture, TRUE,
-                                    description, to_utf8(image.text).c_str(), -1);
+void ObjectView::set(GtkTreeIter& row, const ObjectLine& line) {
+  if (const auto* image = std::get_if<preview::Image>(&line.preview)) {
+    GdkPixbuf* thumbnail = thumbnail_cache_.thumbnail(image->path);
+    gtk_list_store_set(store_, &row, id, line.oid, picture, thumbnail, has_picture,
+                       thumbnail != nullptr, lacks_picture, thumbnail == nullptr, description,
+                       to_utf8(image->text).c_str(), -1);
+  } else {
+    const std::string& text = std::get<preview::Text>(line.preview).text;
+    gtk_list_store_set(store_, &row, id, line.oid, picture, static_cast<GdkPixbuf*>(nullptr),
+                       has_picture, FALSE, lacks_picture, FALSE, description, to_utf8(text).c_str(),
+                       -1);
+  }
 }
 
 void ObjectView::set_row_height(int height) {

@@ -18,11 +18,12 @@ class ObjectView {
   // Makes the mouse run the browser's commands.
   void connect_to(Browser& browser);
 
+  // As Screen::show_objects.
   void show(const std::vector<ObjectLine>& lines);
 
  private:
-  void append(ObjectId oid, const preview::Text& text);
-  void append(ObjectId oid, const preview::Image& image);
+  void update_rows(const std::vector<ObjectLine>& lines);
+  void set(GtkTreeIter& row, const ObjectLine& line);
   void set_row_height(int height);
 
   GtkListStore* store_;

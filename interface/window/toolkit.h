@@ -13,10 +13,12 @@ namespace velkaro::Gui {
 struct Release {
   void operator()(char* text) const { g_free(text); }
   void operator()(GtkTreePath* path) const { gtk_tree_path_free(path); }
+  void operator()(GtkTreeRowReference* row) const { gtk_tree_row_reference_free(row); }
+  void operator()(GdkEvent* event) const { gdk_event_free(event); }
   void operator()(void* object) const { g_object_unref(object); }
 };
 
-// A string, a tree path or one reference to an object.
+// A string, a tree path, a row reference, an event or one reference to an object.
 template <class T>
 using Owned = std::unique_ptr<T, Release>;
 

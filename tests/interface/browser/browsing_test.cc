@@ -1,4 +1,8 @@
+#include <functional>
+
+#include "interface/browser/context_commands.h"
 #include "interface/browser/object_commands.h"
+#include "interface/browser/paste.h"
 #include "interface/browser/view_options.h"
 #include "tests/interface/browser/browser_fixture.h"
 #include "tests/support/errors.h"
@@ -163,6 +167,61 @@ TEST_F(Browsing, MakesTheSharedFeaturesOfObjectsTheQuery) {
 
   type("none");
   EXPECT_EQ(error_of([&] { menu_intent(browser); }), "Error: empty set of objects.");
+}
+
+// A selection stays only while the list shows the same step: a command must never act on objects
+// that were chosen for another query, and that the user may no longer see.
+TEST_F(Browsing, KeepsTheSelectedObjectsOnlyAtTheSameStep) {
+  struct Case {
+    const char* step;
+    std::function<void()> take;  // run at the query "kind", with Fig's two objects selected
+    std::vector<ObjectId> selected;
+  };
+  const std::vector<Case> cases = {
+      {"Refresh", [&] { menu_refresh(browser); }, {2, 3}},
+      {"an object arrives", [&] { make({"kind is \"Kiwi\""}); }, {2, 3}},
+      {"a paste lands",
+       [&] {
+         menu_copy_objects(browser);
+         screen.select({"ripe"});
+         menu_paste(browser);
+         settle();
+       },
+       {2, 3}},
+      {"the root is ordered", [&] { col_feature_clicked(browser); }, {2, 3}},
+      {"another query", [&] { type("ripe"); }, {}},
+      {"the same query typed again", [&] { type("kind"); }, {}},
+      {"a row of the tree", [&] { row_activated(browser, IncrementKind::and_, {{0}}); }, {}},
+      {"their intent", [&] { menu_intent(browser); }, {}},
+      {"Back", [&] { menu_back(browser); }, {}},
+      {"Back and Forward",
+       [&] {
+         menu_back(browser);
+         menu_fwd(browser);
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    type("kind");
+    screen.object_selection = {1, 2};
+    c.take();
+    std::vector<ObjectId> selected;
+    for (const std::size_t row : screen.object_selection) {
+      selected.push_back(screen.objects.at(row).oid);
+    }
+    EXPECT_EQ(selected, c.selected);
+    // With nothing selected, the object commands take the whole query.
+    const std::vector<ObjectId> taken =
+        c.selected.empty() ? context.extent().elements() : c.selected;
+    EXPECT_EQ(browser.objects.selected_oids().elements(), taken);
+  }
+
+  menu_close(browser);
+  make({"one", "two"});
+  screen.object_selection = {1};
+  menu_back(browser);
+  EXPECT_THAT(screen.object_selection, ElementsAre(1)) << "Back with nothing behind stays";
 }
 
 TEST_F(BrowserTest, ThinsALongListingThatHasAMinimumSupport) {

@@ -1,6 +1,7 @@
 #include "tests/interface/browser/fake_screen.h"
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -75,12 +76,14 @@ std::vector<TreePath> FakeScreen::selected_features() const {
 }
 
 void FakeScreen::show_objects(const std::vector<ObjectLine>& lines, int total) {
-  objects = lines;
-  out_of = total;
+  std::set<ObjectId> selected;
+  for (const std::size_t row : object_selection) selected.insert(objects.at(row).oid);
   object_selection.clear();
   for (std::size_t row = 0; row < lines.size(); ++row) {
-    if (lines[row].selected) object_selection.push_back(row);
+    if (lines[row].kept && selected.contains(lines[row].oid)) object_selection.push_back(row);
   }
+  objects = lines;
+  out_of = total;
 }
 
 void FakeScreen::show_features(const TreePath& parent, const std::vector<FeatureLine>& lines) {

@@ -11,8 +11,8 @@ namespace velkaro::Gui {
 
 using Texts = std::vector<std::string>;
 
-// A screen that a test can read and operate. Like a real one, it drops the selection of the rows
-// that are replaced, but for the objects that it is told to select again.
+// A screen that a test can read and operate. Like a real one, it keeps the selection of the object
+// rows that it is told are kept, and drops that of the others.
 class FakeScreen : public Screen {
  public:
   std::string title = "Velkaro";
