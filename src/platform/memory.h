@@ -3,7 +3,9 @@
 // memory that asks for them. A lattice is walked all over, and with small pages the walks wait on
 // the translation of addresses. The setting is read as the allocator starts, from the program
 // itself, so the process is the one that was started, and the environment is left as it was given
-// to the programs that it starts.
+// to the programs that it starts. The allocator charges nothing ahead, but it takes address space
+// in growing steps and keeps what it frees for its own reuse: under a limit on address space, the
+// heap can grow to about seven tenths of what the C library's allocator would reach.
 #pragma once
 
 namespace velkaro {
