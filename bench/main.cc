@@ -7,7 +7,6 @@
 #include "bench/table.h"
 #include "src/platform/error.h"
 #include "src/platform/files.h"
-#include "src/platform/memory.h"
 
 namespace velkaro::bench {
 namespace {
@@ -32,7 +31,6 @@ int table_size() {
 
 int main(int argc, char** argv) {
   using namespace velkaro::bench;
-  velkaro::use_huge_pages(argv);
   try {
     argc > 1 ? print_figures(argv[1]) : print_table(table_size());
     return EXIT_SUCCESS;

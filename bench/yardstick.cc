@@ -1,9 +1,11 @@
 #include "bench/yardstick.h"
 
+#include <dlfcn.h>
 #include <sqlite3.h>
 #include <sys/prctl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "bench/workloads.h"
@@ -12,6 +14,61 @@
 
 namespace velkaro::bench {
 namespace {
+
+// The allocator of the C library, which SQLite's users allocate from. The benchmark itself, as the
+// program, has another that keeps its heap in huge pages. SQLite needs the size of each block,
+// which goes in front of it, as SQLite's own allocator keeps it where the C library does not tell.
+class SystemHeap {
+ public:
+  // Has SQLite allocate from it. To be called before SQLite is first used in the process.
+  static void use() {
+    static const sqlite3_mem_methods methods = {
+        allocate,     release, reallocate, size_of, rounded, [](void*) { return SQLITE_OK; },
+        [](void*) {}, nullptr};
+    if (heap().malloc_ != nullptr) sqlite3_config(SQLITE_CONFIG_MALLOC, &methods);
+  }
+
+ private:
+  using Size = sqlite3_int64;
+
+  SystemHeap() {
+    void* const library = dlopen("libc.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (library == nullptr) return;
+    malloc_ = reinterpret_cast<void* (*)(std::size_t)>(dlsym(library, "malloc"));
+    realloc_ = reinterpret_cast<void* (*)(void*, std::size_t)>(dlsym(library, "realloc"));
+    free_ = reinterpret_cast<void (*)(void*)>(dlsym(library, "free"));
+    if (realloc_ == nullptr || free_ == nullptr) malloc_ = nullptr;
+  }
+
+  static const SystemHeap& heap() {
+    static const SystemHeap heap;
+    return heap;
+  }
+
+  static void* with_size(void* block, int size) {
+    if (block == nullptr) return nullptr;
+    const Size stored = size;
+    std::memcpy(block, &stored, sizeof stored);
+    return static_cast<char*>(block) + sizeof(Size);
+  }
+  static void* start_of(void* data) { return static_cast<char*>(data) - sizeof(Size); }
+
+  static void* allocate(int size) { return with_size(heap().malloc_(size + sizeof(Size)), size); }
+  static void release(void* data) { heap().free_(start_of(data)); }
+  static void* reallocate(void* data, int size) {
+    return with_size(heap().realloc_(start_of(data), size + sizeof(Size)), size);
+  }
+  static int size_of(void* data) {
+    Size size = 0;
+    std::memcpy(&size, start_of(data), sizeof size);
+    return static_cast<int>(size);
+  }
+  static int rounded(int size) { return (size + 7) & ~7; }
+
+  void* (*malloc_)(std::size_t) = nullptr;
+  void* (*realloc_)(void*, std::size_t) = nullptr;
+  void (*free_)(void*) = nullptr;
+};
 
 class Facts {
  public:
@@ -91,9 +148,11 @@ constexpr const char* count_title_words =
 }  // namespace
 
 Figures measure_yardstick(int article_count, const Style& style) {
-  // SQLite runs as its users run it, with the pages that the system gives a program that does not
-  // ask for huge ones. The benchmark asked for them for the engine, whose heap they are part of.
+  // SQLite runs as its users run it: with the C library's allocator, and the pages that the system
+  // gives a program that does not ask for huge ones. The benchmark asks for them for the engine,
+  // whose heap they are part of.
   if (huge_pages_on_request()) prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0);
+  SystemHeap::use();
   const std::vector<Article> all = articles(article_count, style);
   Facts facts;
   Figures figures;

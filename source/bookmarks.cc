@@ -91,7 +91,7 @@ class SkippedLinks {
  private:
   // The offsets must come in increasing order.
   std::size_t line_of(std::size_t offset) {
-    if (!file_) file_ = read_file(path_);
+    if (!file_) file_ = read_file(path_, InputFile::Kind::regular);
     const std::string& file = *file_;
     for (; in_file_ < file.size() && in_page_ <= offset; ++in_file_) {
       if (file[in_file_] == '\n') {

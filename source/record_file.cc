@@ -126,23 +126,20 @@ class RecordFile final : public Source::Default {
     return records;
   }
 
-  // A pipe would keep the import waiting for a writer for good, and a device may never end.
-  bool is_special() const {
-    for (const std::string& path : {state_.path, reader_.text_of_source(state_.path)}) {
-      if (const std::optional<std::string> kind = special_file_kind(path)) {
-        report_unread(path, *kind);
-        return true;
-      }
-    }
-    return false;
-  }
-
-  // A failure changes nothing, so the next update tries again.
+  // A failure changes nothing, so the next update tries again. A pipe would keep the import
+  // waiting for a writer for good, and a device may never end: the readers open their files as
+  // regular ones, which refuses those at once, whatever the path led to a moment before.
   Updates read(RecordTable::Numbering numbering) {
-    if (is_special()) return {};
     const std::time_t started = Platform::current().now();
+    std::vector<RecordTable::Record> records;
+    try {
+      records = read_records();
+    } catch (const NotRegularFile& refused) {
+      report_unread(refused.path(), refused.kind());
+      return {};
+    }
     const bool moved = state_.described_path != state_.path;
-    Updates updates = state_.table.replace(read_records(), {state_.path, moved, numbering});
+    Updates updates = state_.table.replace(std::move(records), {state_.path, moved, numbering});
     state_.described_path = state_.path;
     state_.last_check = started;
     return updates;

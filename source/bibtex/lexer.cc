@@ -93,7 +93,8 @@ std::string norm_string(std::string_view text) {
 }
 
 Buffer::Buffer(const std::string& path)
-    : text_(without_carriage_returns(read_file(path))), next_(token(text_)) {}
+    : text_(without_carriage_returns(read_file(path, InputFile::Kind::regular))),
+      next_(token(text_)) {}
 
 bool Buffer::skip_to_start() {
   for (; next_.kind != Kind::Eof; junk()) {

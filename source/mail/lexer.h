@@ -28,7 +28,7 @@ struct Lexeme {
 
 class Buffer {
  public:
-  explicit Buffer(const std::string& path) : lines_(path) {}
+  explicit Buffer(const std::string& path) : lines_(path, InputFile::Kind::regular) {}
 
   // Moves past the first line of the next message, or answers false at the end of the file.
   bool skip_to_start();

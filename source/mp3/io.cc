@@ -10,7 +10,7 @@ namespace {
 
 class FileIo final : public Io {
  public:
-  explicit FileIo(const std::string& path) : file_(path) {}
+  explicit FileIo(const std::string& path) : file_(path, InputFile::Kind::regular) {}
 
   std::size_t read(std::span<char> buffer) override { return file_.read(buffer); }
   std::int64_t lseek(std::int64_t offset, int origin) override {

@@ -12,7 +12,7 @@ namespace velkaro::Mp3id3 {
 // An open file, which is closed when it is destroyed.
 class Io {
  public:
-  // A file of the platform.
+  // A regular file of the platform. Anything else is a NotRegularFile, at once.
   static std::unique_ptr<Io> openfile(const std::string& path);
 
   virtual ~Io() = default;

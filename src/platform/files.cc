@@ -1,14 +1,16 @@
 #include "src/platform/files.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
+#include <array>
 #include <cerrno>
-#include <charconv>
 #include <filesystem>
 #include <mutex>
+#include <random>
 #include <set>
 #include <utility>
 
@@ -20,29 +22,50 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A replacement's temporary has a name of its own, and a lock that its process holds until the
-// temporary is committed or removed. The number in the name is the process's own, but that only
-// keeps names apart: a process in another namespace or on another host sharing the directory may
-// have the same number, or one that runs here, so only the lock tells whether a writer is still
-// there.
+// A replacement's temporary has a name that no other file is ever given, from a random part of 128
+// bits, and a lock that its process holds until the temporary is committed or removed. A number of
+// the process's own would not do: a process in another namespace, or on another host sharing the
+// directory, may have the same one, and every one-shot process in a sandbox of its own is process
+// 1. So only the lock tells whether a writer is still there, and a name that a sweep has found
+// leads to that file or to none.
 constexpr std::string_view temporary_prefix = ".velkaro-";
 constexpr std::string_view temporary_suffix = ".tmp";
+constexpr std::size_t random_bytes = 16;
 
-std::string temporary_name(pid_t process, unsigned serial) {
-  return std::string(temporary_prefix) + std::to_string(process) + "-" + std::to_string(serial) +
-         std::string(temporary_suffix);
+std::array<unsigned char, random_bytes> random_part() {
+  std::array<unsigned char, random_bytes> bytes{};
+  std::size_t filled = 0;
+  while (filled < bytes.size()) {
+    const ssize_t got = ::getrandom(bytes.data() + filled, bytes.size() - filled, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) break;
+    filled += got;
+  }
+  // Where a sandbox refuses the call, the library finds another source.
+  if (filled < bytes.size()) {
+    std::random_device device;
+    std::ranges::generate(bytes, [&] { return static_cast<unsigned char>(device()); });
+  }
+  return bytes;
+}
+
+std::string temporary_name() {
+  constexpr std::string_view digits = "0123456789abcdef";
+  std::string name(temporary_prefix);
+  for (const unsigned char byte : random_part()) {
+    name += digits[byte >> 4];
+    name += digits[byte & 0xf];
+  }
+  return name += temporary_suffix;
 }
 
 bool is_temporary_name(std::string_view name) {
   if (!name.starts_with(temporary_prefix) || !name.ends_with(temporary_suffix)) return false;
-  const char* const end = name.data() + name.size() - temporary_suffix.size();
-  pid_t process = 0;
-  unsigned serial = 0;
-  const auto [dash, bad_process] =
-      std::from_chars(name.data() + temporary_prefix.size(), end, process);
-  if (bad_process != std::errc() || process <= 0 || dash == end || *dash != '-') return false;
-  const auto [after, bad_serial] = std::from_chars(dash + 1, end, serial);
-  return bad_serial == std::errc() && after == end;
+  name.remove_prefix(temporary_prefix.size());
+  name.remove_suffix(temporary_suffix.size());
+  return name.size() == 2 * random_bytes && std::ranges::all_of(name, [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         });
 }
 
 // Locks the whole file, for reading or writing, without waiting. An open-file-description lock
@@ -65,9 +88,12 @@ bool still_named(int descriptor, const fs::path& path) {
          open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
-// Removes a temporary unless a writer still holds it, or it cannot be told whether one does.
+// Removes a temporary unless a writer still holds it, or it cannot be told whether one does. The
+// name is never given to another file, so what it leads to once checked is the file that was
+// locked, or nothing when another sweep has been quicker.
 void remove_if_abandoned(const fs::path& path) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const int descriptor =
+      ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (descriptor < 0) return;
   struct stat status{};
   if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
@@ -184,20 +210,22 @@ class Replacement {
   fs::path directory() const { return target_.has_parent_path() ? target_.parent_path() : "."; }
 
   // Creates the temporary and locks it. Until it is locked, a sweep in another process may take it
-  // for one left behind and remove it, and then another name is tried.
+  // for one left behind, and then it is given up, removed if the sweep has not removed it yet, and
+  // another name is tried.
   void open_temporary(mode_t mode) {
-    static std::atomic<unsigned> serial = 0;
     for (;;) {
-      const std::string name = directory() / temporary_name(::getpid(), serial++);
+      const std::string name = directory() / temporary_name();
       descriptor_ = platform_.open(name, O_WRONLY | O_CREAT | O_EXCL, mode);
       if (descriptor_ < 0 && errno == EEXIST) continue;
       check(descriptor_);
       const int locked = lock_file(descriptor_, F_WRLCK);
+      const bool named = still_named(descriptor_, name);
       // Where the file system has no locks, no sweep can tell that it is abandoned either.
-      if ((locked == 0 && still_named(descriptor_, name)) || (locked != 0 && locked != EAGAIN)) {
+      if ((locked == 0 && named) || (locked != 0 && locked != EAGAIN)) {
         temporary_ = name;
         return;
       }
+      if (named) ::unlink(name.c_str());
       platform_.close(std::exchange(descriptor_, -1));
     }
   }
@@ -232,7 +260,7 @@ InputFile::InputFile(std::string path, Kind kind) : path_(std::move(path)) {
   if (known && S_ISREG(status.st_mode)) return;
   ::close(descriptor_);
   if (!known) throw SystemError(path_, reason);
-  throw SystemError(path_ + ": Not a regular file but " + kind_of_file(status.st_mode));
+  throw NotRegularFile(path_, kind_of_file(status.st_mode));
 }
 
 InputFile::~InputFile() { ::close(descriptor_); }
@@ -261,13 +289,13 @@ std::uint64_t InputFile::size() const {
   return status.st_size;
 }
 
-std::string read_file(const std::string& path) {
-  InputFile file(path);
-  std::error_code size_unknown;
-  const std::uintmax_t expected = fs::file_size(path, size_unknown);
+std::string read_file(const std::string& path, InputFile::Kind kind) {
+  InputFile file(path, kind);
+  // A file of /proc, or one that is not regular, says that it is empty.
+  const std::uint64_t expected = file.size();
 
   // One byte more than expected shows, in a single read, that the file ends there.
-  std::string contents(size_unknown ? 4096 : expected + 1, '\0');
+  std::string contents(expected == 0 ? 4096 : expected + 1, '\0');
   std::size_t filled = file.read(contents);
   while (filled == contents.size()) {
     contents.resize(2 * filled);
@@ -312,14 +340,6 @@ std::time_t modification_time(const std::string& path) {
 }
 
 bool file_exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
-
-std::optional<std::string> special_file_kind(const std::string& path) {
-  struct stat status{};
-  if (::stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)) {
-    return std::nullopt;
-  }
-  return kind_of_file(status.st_mode);
-}
 
 bool is_directory(const std::string& path) {
   std::error_code ignored;

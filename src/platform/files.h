@@ -4,12 +4,30 @@
 #include <cstdint>
 #include <ctime>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "src/platform/error.h"
+
 namespace velkaro {
+
+// What a path that was to be read as a regular file leads to instead, in a word or two: "a named
+// pipe", "a socket", "a device" or "a directory".
+class NotRegularFile : public SystemError {
+ public:
+  NotRegularFile(const std::string& path, std::string kind)
+      : SystemError(path + ": Not a regular file but " + kind),
+        path_(path),
+        kind_(std::move(kind)) {}
+
+  const std::string& path() const { return path_; }
+  const std::string& kind() const { return kind_; }
+
+ private:
+  std::string path_;
+  std::string kind_;
+};
 
 // A file open for reading.
 class InputFile {
@@ -17,8 +35,9 @@ class InputFile {
   // What the path may lead to. Only a regular file is sure to end, and to be as long as it says.
   enum class Kind { any, regular };
 
-  // With Kind::regular, anything else (once links are followed) is a SystemError that says what it
-  // is, and a named pipe is refused at once rather than waited on.
+  // With Kind::regular, anything else (once links are followed) is a NotRegularFile, and a named
+  // pipe is refused at once rather than waited on. What is read is then the file that was checked,
+  // whatever the path is made to lead to meanwhile.
   explicit InputFile(std::string path, Kind kind = Kind::any);
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
@@ -38,7 +57,8 @@ class InputFile {
   int descriptor_;
 };
 
-std::string read_file(const std::string& path);
+// The whole file, read from one descriptor, with the kind that InputFile takes.
+std::string read_file(const std::string& path, InputFile::Kind kind = InputFile::Kind::any);
 
 // Gives the file these contents in one step: whatever fails, and even if the process is killed, the
 // path holds either all of the old contents or all of the new. The file keeps its permissions, and
@@ -74,11 +94,6 @@ std::time_t modification_time(const std::string& path);
 // These follow symbolic links, and answer false when the path cannot be looked up.
 bool file_exists(const std::string& path);
 bool is_directory(const std::string& path);
-
-// What the path leads to, once links are followed, when it is a file that a reader would wait on
-// or never finish: "a named pipe", "a socket" or "a device". Nothing for a regular file or a
-// directory, or when the path leads nowhere.
-std::optional<std::string> special_file_kind(const std::string& path);
 
 // Whether two paths lead to the same file, or would if it existed.
 bool same_file(const std::string& a, const std::string& b);

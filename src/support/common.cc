@@ -16,7 +16,7 @@ void file_copy(const std::string& source, const std::string& target) {
 }
 
 std::string string_of_file(const std::string& path) {
-  const std::string contents = read_file(path);
+  const std::string contents = read_file(path, InputFile::Kind::regular);
   std::string joined;
   joined.reserve(contents.size());
   for (std::size_t i = 0; i < contents.size(); ++i) {

@@ -114,7 +114,8 @@ auto stream_map(F f, Stream stream) {
 // Copies a file byte for byte. Copying a file onto itself leaves it as it is.
 void file_copy(const std::string& source, const std::string& target);
 
-// The lines of a text file (ending in LF or CRLF), joined with nothing between them.
+// The lines of a text file (ending in LF or CRLF), joined with nothing between them. It is read as
+// a regular file, so that a pipe or a device is a NotRegularFile rather than a wait.
 std::string string_of_file(const std::string& path);
 
 }  // namespace velkaro::Common

@@ -1,8 +1,14 @@
 // A directory tree with every kind of file, through the real engine.
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <cstdio>
 #include <filesystem>
+#include <future>
+#include <thread>
 
+#include "common/contract/oid.h"
 #include "tests/source/mp3/mp3_bytes.h"
 #include "tests/source/source_fixture.h"
 #include "tests/support/test_context.h"
@@ -207,6 +213,42 @@ TEST(OddFiles, AreRefusedAtOnceWhileTheRestIsRead) {
   EXPECT_THAT(reports, testing::UnorderedElementsAreArray(expected));
   EXPECT_EQ(context.count(), 1);
   EXPECT_EQ(context.count("title is \"Views\""), 1);
+}
+
+// The file is looked at once it is open, so a pipe that takes its name in the meantime is refused
+// as well. An import that waited on it would be let go by a writer that comes and goes, so that the
+// test ends either way.
+TEST(OddFiles, AreRefusedWhenSwappedInDuringAnImport) {
+  const ScratchDirectory home;
+  const std::string path = home.write("papers.bib", views);
+  const std::string pipe = home / "pipe.bib";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::atomic<bool> importing = true;
+  std::thread swapper([&] {
+    while (importing) ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, pipe.c_str(), RENAME_EXCHANGE);
+  });
+  Oid::init();
+  const KindPtr<Source> kind = Gneb::sources();
+  Strings reports;
+  std::future<void> imports = std::async(std::launch::async, [&] {
+    reports = reports_of([&] {
+      for (int i = 0; i < 100; ++i) {
+        const Threads_common::Lock lock;
+        kind->make(path)->init();
+      }
+    });
+  });
+  const bool ended = imports.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+  importing = false;
+  swapper.join();
+  while (imports.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+    for (const std::string& name : {path, pipe})
+      ::close(::open(name.c_str(), O_WRONLY | O_NONBLOCK));
+  }
+  imports.get();
+  EXPECT_TRUE(ended) << "an import waited on the pipe";
+  EXPECT_THAT(reports,
+              testing::Each(path + ": not read, since it is a named pipe, not a regular file"));
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 source "$(dirname "$0")/driver.sh"
 
 # Under a limit on its address space, as a session or a sandbox may set one. A sanitizer's shadow
-# memory takes terabytes of it.
+# memory takes terabytes of it. The user's own settings of the allocator go on to the programs that
+# Velkaro starts as they were given.
+tunables=glibc.malloc.check=0:glibc.malloc.hugetlb=1
 if [[ -z ${VELKARO_SANITIZE-} ]]; then
-  start prlimit --as=$((400 << 20)) --
+  start GLIBC_TUNABLES=$tunables prlimit --as=$((400 << 20)) --
 else
-  start
+  start GLIBC_TUNABLES=$tunables
 fi
 import_file "$library"
 expect_count 20
@@ -37,6 +39,7 @@ expect_count 4
 click $(object_row 0) 3
 key Down Return
 eventually grep -qF '(search-forward "{okafor03,")' launched
+! grep -vxF -- "$tunables" tunables || fail "an outside program was given other GLIBC_TUNABLES"
 
 type_query 'file contains ".jpg"'
 expect_count 2

@@ -12,6 +12,7 @@ glance() {
 }
 
 start
+expect_own_process
 import_file "$library"
 expect_count 20
 

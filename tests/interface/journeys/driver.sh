@@ -93,9 +93,11 @@ set_up() {
   watch_over $$ 400 &
   watchdog=$!
 
-  # The outside programs only note how they were called.
+  # The outside programs only note how they were called, and the allocator's settings that they
+  # were given.
   for name in xemacs mozilla gqview xmms; do
-    printf '#!/bin/sh\necho "%s $*" >>"%s/launched"\n' "$name" "$work" >"bin/$name"
+    printf '#!/bin/sh\necho "%s $*" >>"%s/launched"\necho "$GLIBC_TUNABLES" >>"%s/tunables"\n' \
+      "$name" "$work" "$work" >"bin/$name"
     chmod +x "bin/$name"
   done
   # The places below depend on the font.
@@ -124,6 +126,17 @@ start() {
 }
 
 has_exited() { ! kill -0 "$1" 2>/dev/null; }
+
+# The dynamic loader that the program names, which can also start it.
+loader() { readelf -l "$program" | sed -n 's/.*interpreter: \(.*\)]$/\1/p'; }
+
+# The program runs as the process that was started, under its own name.
+expect_own_process() {
+  local name
+  name=$(<"/proc/$app/comm")
+  [[ $name == velkaro ]] || fail "the program runs as $name"
+  pgrep -x velkaro | grep -qx "$app" || fail "pgrep does not find the program"
+}
 
 # The program must end well, having had nothing to complain of.
 quit() {

@@ -4,7 +4,8 @@
 source "$(dirname "$0")/driver.sh"
 
 cp -r "$library" library
-start
+# Through the dynamic loader, as a tool may start a program.
+start "$(loader)"
 import_file "$work/library"
 expect_count 20
 

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sched.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -94,16 +96,20 @@ class Writer {
   int descriptor_;
 };
 
+// A name of the form that replacements give their temporaries, with this random part.
+std::string temporary(char digit) { return ".velkaro-" + std::string(32, digit) + ".tmp"; }
+
 TEST(ReplaceFile, RemovesOnlyTheTemporariesThatNoProcessWrites) {
   const ScratchDirectory dir;
-  const std::string own = ".velkaro-" + std::to_string(::getpid()) + "-9.tmp";
-  // The number in a name is no sign of life: it may belong to another host or namespace.
-  const Texts written = {".velkaro-77-0.tmp", own};
-  const Texts left_behind = {".velkaro-78-12.tmp",
-                             ".velkaro-" + std::to_string(::getpid()) + "-8.tmp",
-                             ".velkaro-1-0.tmp"};
-  const Texts other = {".velkaro-77-0.tmp~", ".velkaro-77.tmp",  ".velkaro--77-0.tmp",
-                       "velkaro-77-0.tmp",   ".velkaro-x-0.tmp", "notes"};
+  const Texts written = {temporary('7'), temporary('a')};
+  const Texts left_behind = {temporary('0'), temporary('f'),
+                             ".velkaro-0123456789abcdef0123456789abcdef.tmp"};
+  // Names that a process may give again, as the earlier ones of a process number and a serial, are
+  // never taken for abandoned.
+  const Texts other = {".velkaro-77-0.tmp",      ".velkaro-1-0.tmp",
+                       temporary('7') + "~",     temporary('A'),
+                       temporary('g'),           ".velkaro-" + std::string(31, '7') + ".tmp",
+                       temporary('7').substr(1), "notes"};
   std::vector<std::unique_ptr<Writer>> writers;
   for (const std::string& name : written) {
     writers.push_back(std::make_unique<Writer>(dir.write("real/" + name, "being written")));
@@ -113,9 +119,10 @@ TEST(ReplaceFile, RemovesOnlyTheTemporariesThatNoProcessWrites) {
     dir.write(name, "not in the directory of the file");
   }
   for (const std::string& name : other) dir.write("real/" + name, "kept");
-  fs::create_directory(dir / "real/.velkaro-79-0.tmp");
-  fs::create_symlink("notes", dir / "real/.velkaro-80-0.tmp");
-  ASSERT_EQ(mkfifo((dir / "real/.velkaro-81-0.tmp").c_str(), 0600), 0);
+  const Texts not_files = {temporary('1'), temporary('2'), temporary('3')};
+  fs::create_directory(dir / ("real/" + not_files[0]));
+  fs::create_symlink("notes", dir / ("real/" + not_files[1]));
+  ASSERT_EQ(mkfifo((dir / ("real/" + not_files[2])).c_str(), 0600), 0);
   fs::create_symlink("real/notes", dir / "link");
 
   replace_file(dir / "link", "new");
@@ -125,12 +132,87 @@ TEST(ReplaceFile, RemovesOnlyTheTemporariesThatNoProcessWrites) {
     left.push_back(entry.path().filename());
   }
   Texts expected = written;
-  expected.insert(expected.end(), other.begin(), other.end());
-  expected.insert(expected.end(), {".velkaro-79-0.tmp", ".velkaro-80-0.tmp", ".velkaro-81-0.tmp"});
+  for (const Texts& kept : {other, not_files})
+    expected.insert(expected.end(), kept.begin(), kept.end());
   EXPECT_THAT(left, UnorderedElementsAreArray(expected));
   EXPECT_EQ(dir.read("real/notes"), "new");
   for (const std::string& name : written) EXPECT_EQ(dir.read("real/" + name), "being written");
   EXPECT_EQ(dir.names().size(), left_behind.size() + 2);
+}
+
+// Each one-shot saver in a sandbox of its own is process 1 there. One that is killed leaves its
+// temporary, which a sweep removes; the name of the next one's must not be that name again, which a
+// sweep that checked the first file would then remove by.
+TEST(ReplaceFile, NamesEachTemporaryAfreshInEveryProcessNamespace) {
+  const ScratchDirectory dir;
+  const std::string path = dir / "notes";
+  Texts names;
+  for (int saver = 0; saver < 2; ++saver) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // In a namespace of its own, the next child is process 1; without the right to make one, it
+      // is an ordinary process.
+      const bool sandboxed = ::unshare(CLONE_NEWPID) == 0;
+      const pid_t saver_process = ::fork();
+      if (saver_process == 0) {
+        FileReplacement replacement(path);
+        replacement.write("half");
+        ::_exit(0);  // as if killed: the temporary stays
+      }
+      int status = 0;
+      ::waitpid(saver_process, &status, 0);
+      ::_exit(WIFEXITED(status) && WEXITSTATUS(status) == 0 ? (sandboxed ? 0 : 2) : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 1);
+    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no right to make a process namespace";
+    ASSERT_EQ(dir.names().size(), 1U);
+    names.push_back(dir.names().front());
+    fs::remove(dir / names.back());
+  }
+  EXPECT_NE(names[0], names[1]);
+}
+
+// Creates the files that are replacements' temporaries and, before they can lock them, reads one
+// as a sweep in another process would.
+class SweptAtOnce : public FakePlatform {
+ public:
+  explicit SweptAtOnce(int times) : times_(times) {}
+  SweptAtOnce(const SweptAtOnce&) = delete;
+  SweptAtOnce& operator=(const SweptAtOnce&) = delete;
+  ~SweptAtOnce() override {
+    for (const int sweep : sweeps) ::close(sweep);
+  }
+
+  int open(const std::string& path, int flags, mode_t mode) override {
+    const int descriptor = FakePlatform::open(path, flags, mode);
+    if (descriptor >= 0 && (flags & O_CREAT) != 0 && std::ssize(sweeps) < times_) {
+      sweeps.push_back(::open(path.c_str(), O_RDONLY));
+      struct flock lock{};
+      lock.l_type = F_RDLCK;
+      EXPECT_EQ(::fcntl(sweeps.back(), F_OFD_SETLK, &lock), 0);
+    }
+    return descriptor;
+  }
+
+  std::vector<int> sweeps;
+
+ private:
+  int times_;
+};
+
+TEST(ReplaceFile, RemovesATemporaryThatItGivesUp) {
+  const ScratchDirectory dir;
+  const std::string path = dir.write("notes", "old");
+  {
+    const SweptAtOnce platform(2);
+    replace_file(path, "new");
+    EXPECT_EQ(platform.sweeps.size(), 2U);
+  }
+  EXPECT_THAT(dir.names(), ElementsAre("notes"));
+  EXPECT_EQ(read_file(path), "new");
 }
 
 TEST(ReplaceFile, HoldsItsTemporaryAgainstOtherSweeps) {
@@ -154,7 +236,9 @@ TEST(InputFile, OfARegularFileRefusesWhatIsNot) {
   const Texts kinds = {"a named pipe", "a device", "a directory"};
   for (std::size_t i = 0; i < special.size(); ++i) {
     const std::string path = dir / special[i];
-    EXPECT_EQ(error_of<SystemError>([&] { InputFile(path, InputFile::Kind::regular); }),
+    EXPECT_EQ(error_of<NotRegularFile>([&] { InputFile(path, InputFile::Kind::regular); }),
+              path + ": Not a regular file but " + kinds[i]);
+    EXPECT_EQ(error_of<NotRegularFile>([&] { read_file(path, InputFile::Kind::regular); }),
               path + ": Not a regular file but " + kinds[i]);
   }
   fs::create_symlink(dir.write("notes", "text"), dir / "link");

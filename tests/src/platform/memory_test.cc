@@ -2,34 +2,42 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+
 namespace velkaro {
 namespace {
 
-TEST(HeapStart, AddsHugePagesOnceAndTakesThemOutAgain) {
-  const struct {
-    const char* given;
-    const char* then;
-    bool restart;
-  } cases[] = {
-      {"", "glibc.malloc.hugetlb=1", true},
-      {"glibc.mem.tagging=1", "glibc.mem.tagging=1:glibc.malloc.hugetlb=1", true},
-      // Started again, the programs that it starts are given what it was given.
-      {"glibc.malloc.hugetlb=1", "", false},
-      {"glibc.mem.tagging=1:glibc.malloc.hugetlb=1", "glibc.mem.tagging=1", false},
-      // The user's own choice stands.
-      {"glibc.malloc.hugetlb=2", "glibc.malloc.hugetlb=2", false},
-      {"glibc.malloc.hugetlb=0:glibc.mem.tagging=1", "glibc.malloc.hugetlb=0:glibc.mem.tagging=1",
-       false},
-  };
-  for (const auto& [given, then, restart] : cases) {
-    const HeapStart start = heap_start(given);
-    EXPECT_EQ(start.tunables, then) << given;
-    EXPECT_EQ(start.restart, restart) << given;
-    if (!restart) continue;
-    const HeapStart again = heap_start(start.tunables);
-    EXPECT_FALSE(again.restart) << given;
-    EXPECT_EQ(again.tunables, given);
+// The bytes of anonymous memory that this process has in huge pages.
+std::size_t in_huge_pages() {
+  std::ifstream rollup("/proc/self/smaps_rollup");
+  for (std::string line; std::getline(rollup, line);) {
+    if (line.starts_with("AnonHugePages:")) return std::stoul(line.substr(14)) * 1024;
   }
+  return 0;
+}
+
+// Where the system gives huge pages only on request, the heap has to ask for them itself, from the
+// first block on. A sanitizer's heap is its own.
+TEST(Heap, IsKeptInHugePages) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  GTEST_SKIP() << "the sanitizer's own heap";
+#endif
+#endif
+  std::string modes;
+  std::getline(std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled"), modes);
+  if (modes.empty() || modes.find("[never]") != std::string::npos) {
+    GTEST_SKIP() << "no huge pages on this system";
+  }
+  tune_allocator();
+  const std::size_t before = in_huge_pages();
+  constexpr std::size_t size = std::size_t{64} << 20;
+  const auto block = std::make_unique<char[]>(size);
+  std::memset(block.get(), 1, size);
+  EXPECT_GE(in_huge_pages() - before, size / 2);
 }
 
 }  // namespace
