@@ -7,10 +7,29 @@
 #include "common/lattice/placement.h"
 #include "src/platform/memory.h"
 #include "src/support/profile.h"
+#include "src/support/undo.h"
 
 namespace velkaro {
 
 using Threads_common::Lock;
+
+namespace {
+
+constexpr const char* nothing_changed = "Memory ran out, so nothing was changed.";
+
+// A change that the user asked for: it is made whole or not at all, and running out of memory is an
+// error like any other, for the window to tell.
+template <class Change>
+decltype(auto) changing(Change&& change, const char* failure = nothing_changed) {
+  const Lock lock;
+  try {
+    return Undo::atomically(std::forward<Change>(change));
+  } catch (const std::bad_alloc&) {
+    throw Failure(failure);
+  }
+}
+
+}  // namespace
 
 Context::Context(const Feat& feat, KindPtr<Source> sources, KindPtr<Well> wells)
     : source_kind_(std::move(sources)),
@@ -54,20 +73,22 @@ void Context::install(Workspace::State state) {
 void Context::init(const std::string& /*unused_name*/) { install({Object::init(feat())}); }
 
 void Context::save(const std::string& name) {
-  BinaryFile::save(components_, *locked(), name + ".neb");
+  changing([&] { BinaryFile::save(components_, *locked(), name + ".neb"); },
+           "Memory ran out while saving, so the file is as it was.");
 }
 
 void Context::load(const std::string& name) {
-  const Lock lock;
-  install(BinaryFile::load(components_, name + ".neb"));
+  changing([&] { install(BinaryFile::load(components_, name + ".neb")); },
+           "Memory ran out while opening the file, so the context is as it was.");
 }
 
 void Context::export_(const ContextSections& sections, const std::string& name) {
-  TextFile::write(*locked(), sections, name + ".ctx");
+  changing([&] { TextFile::write(*locked(), sections, name + ".ctx"); },
+           "Memory ran out while exporting, so the file is as it was.");
 }
 
 void Context::import(const ContextSections& sections, const std::string& name) {
-  TextFile::read(*locked(), sections, name + ".ctx");
+  changing([&] { TextFile::read(*locked(), sections, name + ".ctx"); });
 }
 
 bool Context::entails(const Feature& f, const Feature& g) {
@@ -114,16 +135,19 @@ std::optional<Preview> Context::preview_obj(ObjectId o) {
 }
 
 ObjectId Context::make_obj(const Descr& d, const Prop& change) {
-  const Lock lock;
-  return Common::prof<"make_obj">([&] {
-    Tokens descr = print_descr(update(d, change));
-    const ObjectId o = Oid::alloc();
-    pending_.push(update::Make_obj{o, std::move(descr)});
-    return o;
+  return changing([&] {
+    return Common::prof<"make_obj">([&] {
+      Tokens descr = print_descr(update(d, change));
+      const ObjectId o = Oid::alloc();
+      pending_.push(update::Make_obj{o, std::move(descr)});
+      return o;
+    });
   });
 }
 
-void Context::update_obj(ObjectId o, const ChangeKind& change) { locked()->update_obj(o, change); }
+void Context::update_obj(ObjectId o, const ChangeKind& change) {
+  changing([&] { locked()->update_obj(o, change); });
+}
 
 Context::Moment Context::now() {
   const Locked w = locked();
@@ -137,35 +161,48 @@ Ext Context::surviving(const Ext& objects, Moment since) {
   return is_current(since) ? w->not_removed_since(since.removals, objects) : Ext();
 }
 
-void Context::add_feature(const Feature& f) { locked()->show(f); }
-void Context::del_feature(const Feature& f) { locked()->hide(f); }
+void Context::add_feature(const Feature& f) {
+  changing([&] { locked()->show(f); });
+}
+void Context::del_feature(const Feature& f) {
+  changing([&] { locked()->hide(f); });
+}
 
 void Context::del_node(const Feature& f) {
-  const Locked w = locked();
-  Node::free(w->lattice(), Node::of_formula(w->lattice(), f));
+  changing([&] {
+    const Locked w = locked();
+    Node::free(w->lattice(), Node::of_formula(w->lattice(), f));
+  });
 }
 
 void Context::add_axiom(std::shared_ptr<Source> origin, const Feature& premise,
                         const Feature& conclusion) {
-  const Locked w = locked();
-  w->axioms.add(w->lattice(), {premise, conclusion, std::move(origin)});
+  changing([&] {
+    const Locked w = locked();
+    w->axioms.add(w->lattice(), {premise, conclusion, std::move(origin)});
+  });
 }
 
 void Context::init_source(std::shared_ptr<Source> parent, const std::string& name,
                           const Prop& location) {
-  locked()->sources.init(std::move(parent), name, location);
+  changing([&] { locked()->sources.init(std::move(parent), name, location); },
+           "Memory ran out while reading the source, so nothing of it came in.");
 }
 
-void Context::update_source(const std::string& name) { locked()->sources.update(name); }
+void Context::update_source(const std::string& name) {
+  changing([&] { locked()->sources.update(name); });
+}
 
 void Context::move_source(const std::string& name, const Prop& change) {
-  locked()->sources.move(name, change);
+  changing([&] { locked()->sources.move(name, change); });
 }
 
-void Context::final_source(const std::string& name) { locked()->sources.final(name); }
+void Context::final_source(const std::string& name) {
+  changing([&] { locked()->sources.final(name); });
+}
 
 void Context::relocate_source(const std::string& old_name, const std::string& new_name) {
-  locked()->sources.relocate(old_name, new_name);
+  changing([&] { locked()->sources.relocate(old_name, new_name); });
 }
 
 bool Context::cmd_source(ObjectId o, TokenStream& command) {
@@ -189,24 +226,30 @@ std::vector<std::string> Context::get_sources_under(const Ext& objects) {
   return locked()->sources.under(objects);
 }
 
+constexpr const char* well_unchanged = "Memory ran out, so the well and its file are as they were.";
+
 void Context::init_well(const std::string& name, const Prop& query) {
-  locked()->wells.init(name, query);
+  changing([&] { locked()->wells.init(name, query); }, well_unchanged);
 }
 
-void Context::update_well(const std::string& name) { locked()->wells.update(name); }
+void Context::update_well(const std::string& name) {
+  changing([&] { locked()->wells.update(name); }, well_unchanged);
+}
 
 void Context::move_well(const std::string& name, const Prop& query) {
-  locked()->wells.move(name, query);
+  changing([&] { locked()->wells.move(name, query); }, well_unchanged);
 }
 
-void Context::final_well(const std::string& name) { locked()->wells.final(name); }
+void Context::final_well(const std::string& name) {
+  changing([&] { locked()->wells.final(name); }, well_unchanged);
+}
 
 void Context::relocate_well(const std::string& old_name, const std::string& new_name) {
-  locked()->wells.relocate(old_name, new_name);
+  changing([&] { locked()->wells.relocate(old_name, new_name); }, well_unchanged);
 }
 
 void Context::cmd_well(const std::string& name, TokenStream& command) {
-  locked()->wells.cmd(name, command);
+  changing([&] { locked()->wells.cmd(name, command); }, well_unchanged);
 }
 
 std::vector<std::pair<Prop, std::string>> Context::get_wells_all() {
@@ -221,19 +264,28 @@ std::vector<std::pair<Prop, std::string>> Context::get_wells_all() {
 }
 
 void Context::init_rule(const Prop& query, const ChangeKind& change) {
-  const Locked w = locked();
-  w->pending.push(UserRules::add(w->lattice(), query, change));
+  changing([&] {
+    const Locked w = locked();
+    w->pending.push(UserRules::add(w->lattice(), query, change));
+  });
 }
 
 void Context::final_rule(const Prop& query, const ChangeKind& change) {
-  UserRules::remove(locked()->lattice(), query, change);
+  changing([&] { UserRules::remove(locked()->lattice(), query, change); });
 }
 
 std::vector<std::pair<Prop, ChangeKind>> Context::get_rules() {
   return UserRules::list(locked()->lattice());
 }
 
-void Context::push_updates(Updates updates) { locked()->pending.push(std::move(updates)); }
+void Context::push_updates(Updates updates) {
+  changing([&] { locked()->pending.push(std::move(updates)); });
+}
+
+std::vector<std::string> Context::take_reports() {
+  const Lock lock;
+  return pending_.take_reports();
+}
 
 void Context::wait_updates() {
   const Lock lock;
