@@ -12,7 +12,6 @@ std::map<std::string, entry> table;
 
 using Side = LSet<Tokens> entry::*;
 
-// The entries that these create stay after an undo: they are empty, and mean nothing.
 void add_to(LSet<Tokens>& set, Tokens condition) {
   if (set.mem(condition)) return;
   Undo::on_undo([&set, condition] { set.remove(condition); });
@@ -48,7 +47,10 @@ void load(State state) {
 
 State save() { return {table.begin(), table.end()}; }
 
-entry& get(const std::string& name) { return table[name]; }
+entry& get(const std::string& name) {
+  if (!table.contains(name)) Undo::on_undo([name] { table.erase(name); });
+  return table[name];
+}
 const LSet<Tokens>& get_sufs(const std::string& name) { return get(name).sufs; }
 const LSet<Tokens>& get_necs(const std::string& name) { return get(name).necs; }
 

@@ -1,0 +1,19 @@
+// Allocations that fail on purpose, as they do when memory runs out.
+//
+// A test program that links failing_allocations.cc has its global operator new replaced: it counts
+// the allocations of every thread, and throws bad_alloc for the chosen one, and for every one
+// after it too if asked, until stop.
+#pragma once
+
+#include <cstddef>
+
+namespace velkaro::FailingAllocations {
+
+// The n-th allocation from now on fails, n from 1.
+void fail_at(std::size_t n, bool and_all_after = false);
+void stop();
+
+// Whether the chosen allocation has come, and failed. Stopping leaves the answer as it is.
+bool failed();
+
+}  // namespace velkaro::FailingAllocations
