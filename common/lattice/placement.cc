@@ -42,10 +42,13 @@ void add_to_index(Lattice& lattice, const LatticeNode& n, const Offers& offers) 
   for (const std::string_view key : offers.all()) lattice.index.add_offer(key, n.id);
 }
 
-// Those of the nodes that the index named that are still in the lattice, each once.
+// Those of the nodes that the index named that are still in the lattice, each once. A node that was
+// placed by a change that was undone may be named too, even past the last node.
 NodeList in_lattice(const Lattice& lattice, NodeList named) {
   Marks seen = lattice.marks();
-  std::erase_if(named, [&](NodeId id) { return !seen.first_visit(id) || !lattice[id].linked; });
+  std::erase_if(named, [&](NodeId id) {
+    return id >= max_id(lattice) || !seen.first_visit(id) || !lattice[id].linked;
+  });
   return named;
 }
 

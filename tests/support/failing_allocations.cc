@@ -1,8 +1,12 @@
 #include "tests/support/failing_allocations.h"
 
+#include <dlfcn.h>
+
 #include <atomic>
+#include <cstring>
 #include <cstdlib>
 #include <new>
+#include <thread>
 
 namespace velkaro::FailingAllocations {
 namespace {
@@ -10,8 +14,20 @@ namespace {
 std::atomic<std::size_t> countdown = 0;  // 0 when nothing is to fail
 std::atomic<bool> persistent = false;
 std::atomic<bool> hit = false;
+std::atomic<std::thread::id> spared;  // the thread whose allocations do not count
 
-bool fails() {
+// RE2 is not written to survive an allocation that fails inside it, and what is tested here is our
+// own code, so its allocations are spared.
+bool in_re2(const void* caller) {
+  Dl_info info;
+  return dladdr(caller, &info) != 0 && info.dli_fname != nullptr &&
+         std::strstr(info.dli_fname, "libre2") != nullptr;
+}
+
+bool fails(const void* caller) {
+  if (countdown.load(std::memory_order_relaxed) == 0) return false;
+  if (spared.load(std::memory_order_relaxed) == std::this_thread::get_id()) return false;
+  if (in_re2(caller)) return false;
   std::size_t left = countdown.load(std::memory_order_relaxed);
   while (left > 0) {
     if (countdown.compare_exchange_weak(left, left - 1)) {
@@ -24,8 +40,8 @@ bool fails() {
   return false;
 }
 
-void* allocate(std::size_t size, std::size_t alignment = 0) {
-  if (fails()) throw std::bad_alloc();
+void* allocate(const void* caller, std::size_t size, std::size_t alignment = 0) {
+  if (fails(caller)) throw std::bad_alloc();
   if (size == 0) size = 1;
   void* p = alignment == 0
                 ? std::malloc(size)
@@ -36,9 +52,10 @@ void* allocate(std::size_t size, std::size_t alignment = 0) {
 
 }  // namespace
 
-void fail_at(std::size_t n, bool and_all_after) {
+void fail_at(std::size_t n, bool and_all_after, bool elsewhere) {
   hit = false;
   persistent = and_all_after;
+  spared = elsewhere ? std::this_thread::get_id() : std::thread::id();
   countdown = n;
 }
 
@@ -50,24 +67,24 @@ bool failed() { return hit; }
 
 using velkaro::FailingAllocations::allocate;
 
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size) { return allocate(__builtin_return_address(0), size); }
+void* operator new[](std::size_t size) { return allocate(__builtin_return_address(0), size); }
 void* operator new(std::size_t size, std::align_val_t alignment) {
-  return allocate(size, static_cast<std::size_t>(alignment));
+  return allocate(__builtin_return_address(0), size, static_cast<std::size_t>(alignment));
 }
 void* operator new[](std::size_t size, std::align_val_t alignment) {
-  return allocate(size, static_cast<std::size_t>(alignment));
+  return allocate(__builtin_return_address(0), size, static_cast<std::size_t>(alignment));
 }
 void* operator new(std::size_t size, const std::nothrow_t& /*unused*/) noexcept {
   try {
-    return allocate(size);
+    return allocate(__builtin_return_address(0), size);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
 }
 void* operator new[](std::size_t size, const std::nothrow_t& /*unused*/) noexcept {
   try {
-    return allocate(size);
+    return allocate(__builtin_return_address(0), size);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }

@@ -9,8 +9,9 @@
 
 namespace velkaro::FailingAllocations {
 
-// The n-th allocation from now on fails, n from 1.
-void fail_at(std::size_t n, bool and_all_after = false);
+// The n-th allocation from now on fails, n from 1. With `elsewhere`, only those of the other
+// threads count, such as the update thread of a context that this one waits for.
+void fail_at(std::size_t n, bool and_all_after = false, bool elsewhere = false);
 void stop();
 
 // Whether the chosen allocation has come, and failed. Stopping leaves the answer as it is.

@@ -95,11 +95,10 @@ std::string saved(const Lattice& lattice) {
   return std::string(out.payload());
 }
 
+// A change that the world is made, which keeps its list of objects up to date once it is through.
 struct Change {
   std::string name;
-  // Changes the world, and tells the objects that it should then hold.
   std::function<Updates(World&)> make;
-  std::function<void(std::map<ObjectId, Descr>&)> expect;
 };
 
 void PrintTo(const Change& change, std::ostream* out) { *out << change.name; }
@@ -113,30 +112,34 @@ const std::vector<Change> changes = {
     {"placing an object",
      [](World& w) {
        const ObjectId o = Oid::alloc();
-       return Node::add_obj(*w.lattice, o, fresh_description());
-     },
-     [](auto& objects) { objects[31] = fresh_description(); }},
+       Updates fired = Node::add_obj(*w.lattice, o, fresh_description());
+       w.objects[o] = fresh_description();
+       return fired;
+     }},
     {"moving an object into a rule",
-     [](World& w) { return Node::move_obj(*w.lattice, 3, fresh_description()); },
-     [](auto& objects) { objects[3] = fresh_description(); }},
+     [](World& w) {
+       Updates fired = Node::move_obj(*w.lattice, 3, fresh_description());
+       w.objects[3] = fresh_description();
+       return fired;
+     }},
     {"removing an object",
-     [](World& w) { return Node::remove_obj(*w.lattice, w.objects.rbegin()->first); },
-     [](auto& objects) { objects.erase(std::prev(objects.end())); }},
+     [](World& w) {
+       Updates fired = Node::remove_obj(*w.lattice, 5);
+       w.objects.erase(5);
+       return fired;
+     }},
 };
 
 class OutOfMemory : public testing::TestWithParam<std::tuple<Change, bool>> {};
 
 TEST_P(OutOfMemory, LeavesTheLatticeAsItWasAndTheChangeThenGoesThrough) {
   const auto& [change, all_after] = GetParam();
-  std::map<ObjectId, Descr> after;
   Updates fired;
   std::vector<std::string> reference;
   {
     World world;
     fired = change.make(world);
-    after = world.objects;
-    change.expect(after);
-    ASSERT_NO_FATAL_FAILURE(expect_same_extents(*world.lattice, after));
+    ASSERT_NO_FATAL_FAILURE(expect_same_extents(*world.lattice, world.objects));
     reference = meaning(*world.lattice);
   }
   for (std::size_t n = 1;; ++n) {
@@ -152,12 +155,17 @@ TEST_P(OutOfMemory, LeavesTheLatticeAsItWasAndTheChangeThenGoesThrough) {
     }
     FailingAllocations::stop();
     if (!FailingAllocations::failed()) break;
-    if (threw) {
-      ASSERT_EQ(saved(*world.lattice), before);
-      ASSERT_NO_FATAL_FAILURE(expect_same_extents(*world.lattice, world.objects));
-      ASSERT_EQ(change.make(world), fired);
+    if (!threw) {
+      ASSERT_EQ(meaning(*world.lattice), reference);
+      continue;
     }
-    ASSERT_EQ(meaning(*world.lattice), reference);
+    ASSERT_EQ(saved(*world.lattice), before);
+    ASSERT_NO_FATAL_FAILURE(expect_same_extents(*world.lattice, world.objects));
+    // What the failed change had begun to file must not mislead the changes after it.
+    world.add({feature(R"(title is "A new word")"), feature("year = 2031")});
+    ASSERT_NO_FATAL_FAILURE(expect_same_extents(*world.lattice, world.objects));
+    ASSERT_EQ(change.make(world).size(), fired.size());
+    ASSERT_NO_FATAL_FAILURE(expect_same_extents(*world.lattice, world.objects));
   }
 }
 
