@@ -6,6 +6,7 @@
 #include "common/context/do_update.h"
 #include "common/lattice/placement.h"
 #include "src/platform/memory.h"
+#include "src/platform/reserve.h"
 #include "src/support/profile.h"
 #include "src/support/undo.h"
 
@@ -25,6 +26,7 @@ decltype(auto) changing(Change&& change, const char* failure = nothing_changed) 
   try {
     return Undo::atomically(std::forward<Change>(change));
   } catch (const std::bad_alloc&) {
+    Reserve::release();
     throw Failure(failure);
   }
 }
@@ -37,6 +39,7 @@ Context::Context(const Feat& feat, KindPtr<Source> sources, KindPtr<Well> wells)
       components_{feat, *source_kind_, *well_kind_} {
   tune_allocator();
   init();
+  Reserve::hold();
   update_thread_ = std::thread(&Context::apply_updates, this);
 }
 
@@ -88,6 +91,7 @@ void Context::export_(const ContextSections& sections, const std::string& name) 
 }
 
 void Context::import(const ContextSections& sections, const std::string& name) {
+  Reserve::hold();
   changing([&] { TextFile::read(*locked(), sections, name + ".ctx"); });
 }
 
@@ -185,6 +189,7 @@ void Context::add_axiom(std::shared_ptr<Source> origin, const Feature& premise,
 
 void Context::init_source(std::shared_ptr<Source> parent, const std::string& name,
                           const Prop& location) {
+  Reserve::hold();
   changing([&] { locked()->sources.init(std::move(parent), name, location); },
            "Memory ran out while reading the source, so nothing of it came in.");
 }

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "src/platform/memory.h"
+#include "src/platform/reserve.h"
 #include "src/support/profile.h"
 #include "src/support/undo.h"
 
@@ -124,6 +125,7 @@ class Applier {
 // The update has been undone. Going on with the rest of its import would fail again and again,
 // so that is dropped, which also gives back the memory that it was waiting in.
 void out_of_memory(Workspace& workspace, const Update& update) noexcept {
+  Reserve::release();
   try {
     std::string message = workspace.drop_for_memory(update);
     std::cout << message << '\n';

@@ -86,7 +86,9 @@ std::string Workspace::drop_import(const std::string& source, std::size_t failed
 
   std::size_t made = 0;
   for (const auto& [name, entry] : entries) {
-    if (in_import(name, root)) made += entry.source->parts().cardinal();
+    if (!in_import(name, root)) continue;
+    made += entry.source->parts().cardinal();
+    sources.cut_short(name);
   }
   return "Memory ran out while importing " + top->first + ": " + std::to_string(made) + " of " +
          std::to_string(made + dropped + failed) +

@@ -128,7 +128,7 @@ TEST(UnderAMemoryLimit, AnImportThatDoesNotFitIsDroppedAndTold) {
   // The death test runs in a process of its own, which has its own scratch directory.
   EXPECT_EXIT(
       {
-        limit_address_space(160 * megabyte);
+        limit_address_space(200 * megabyte);
         const int came = import_and_save();
         if (came < 10) std::exit(came);
         TestContext loaded;

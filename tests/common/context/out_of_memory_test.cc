@@ -1,6 +1,6 @@
 // An import for which memory runs out in the update thread, at each of its allocations in turn.
 // The update that failed is undone, the rest of the import is dropped, and the window is told how
-// much came in; the context stays sound, and is saved and used as any other.
+// much came in; the context stays sound, and is saved, written as text and used as any other.
 #include <gmock/gmock.h>
 
 #include <regex>
@@ -20,8 +20,8 @@ std::string bibliography(const ScratchDirectory& files) {
   std::string text;
   for (int i = 0; i < records; ++i) {
     text += "@article{k" + std::to_string(i) + ", title = {Word" + std::to_string(i % 3) +
-            " and more " + std::to_string(i) + "}, author = {Smith and Other" +
-            std::to_string(i) + "}, year = " + std::to_string(1990 + i) + "}\n";
+            " and more " + std::to_string(i) + "}, author = {Smith and Other" + std::to_string(i) +
+            "}, year = " + std::to_string(1990 + i) + "}\n";
   }
   return files.write("entries.bib", text);
 }
@@ -67,7 +67,7 @@ TEST_P(ImportOutOfMemory, IsUndoneDroppedToldAndCanBeRemoved) {
     auto context = std::make_unique<TestContext>();
     context->add(R"(name is "mine", 'kept')");
     context->init_rule(context->query(R"(title contains "Word1")"),
-                      {ChangeKind::Extr, context->query("'kept'")});
+                       {ChangeKind::Extr, context->query("'kept'")});
     {
       const Threads_common::Lock lock;
       context->init_source(nullptr, path, context->query("all"));
@@ -99,6 +99,7 @@ TEST_P(ImportOutOfMemory, IsUndoneDroppedToldAndCanBeRemoved) {
       descriptions.push_back(context->description(o));
     }
     context->save(files / "saved");
+    context->export_({}, files / "text");
 
     // Once the source is gone, it can be read in again whole.
     context->final_source(path);
@@ -109,9 +110,15 @@ TEST_P(ImportOutOfMemory, IsUndoneDroppedToldAndCanBeRemoved) {
     context.reset();
 
     ASSERT_EQ(answers_from_scratch(descriptions), found);
-    TestContext loaded;
-    loaded.load(files / "saved");
-    ASSERT_EQ(answers(loaded), found);
+    {
+      TestContext loaded;
+      loaded.load(files / "saved");
+      ASSERT_EQ(answers(loaded), found);
+    }
+    TestContext imported;
+    imported.import({}, files / "text");
+    imported.wait_updates();
+    ASSERT_EQ(answers(imported), found);
   }
   EXPECT_GT(allocations, 100U);
 }
