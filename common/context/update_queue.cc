@@ -63,7 +63,7 @@ void UpdateQueue::push(Updates updates) {
   std::set<Update> staged;
   for (Update& update : updates) {
     if (const auto* u = std::get_if<update::Update>(&update)) take_update_of(staged, u->oid);
-    staged.insert(std::move(update));
+    staged.insert(staged.end(), std::move(update));
   }
 
   struct Change {
@@ -87,8 +87,9 @@ void UpdateQueue::push(Updates updates) {
       Node older = take_update_of(pending_, u->oid);
       if (change && older) change->superseded.push_back(std::move(older));
     }
-    const auto inserted = pending_.insert(std::move(node));
-    if (change && inserted.inserted) change->added.push_back(inserted.position);
+    // Updates are mostly pushed in order, and then each goes at the end.
+    const auto placed = pending_.insert(pending_.end(), std::move(node));
+    if (change && node.empty()) change->added.push_back(placed);
   }
   announce();
 }

@@ -62,6 +62,9 @@ std::string Workspace::drop_for_memory(const Update& update) {
   if (const auto* well = std::get_if<update::Update_well>(&update)) {
     return "Memory ran out, and the well " + well->name + " was not written: it is as it was.";
   }
+  if (const auto* move = std::get_if<update::Move_obj>(&update)) {
+    return "Memory ran out, and a rule did not change object " + std::to_string(move->oid) + ".";
+  }
   return "Memory ran out, and an update was not applied.";
 }
 

@@ -34,7 +34,9 @@ inline void link_remove_all(NodeSet& set, const NodeSet& gone) {
 }
 
 inline void ext_add(Ext& ext, ObjectId o) {
-  if (ext.mem(o)) return;
+  // Nearly always the newest object, which no extent can hold yet.
+  const bool newest = ext.is_empty() || o > ext.runs().back().high;
+  if (!newest && ext.mem(o)) return;
   Undo::on_undo([&ext, o] { ext.remove(o); });
   ext.add(o);
 }

@@ -177,8 +177,7 @@ void menu_import_ctx(Browser& browser) {
 void menu_export_ctx(Browser& browser) {
   dialog_ctx_options(browser, Purpose::write_file,
                      [&browser](const ContextSections& sections, const std::string& name) {
-                       showing_errors(browser.screen,
-                                      [&] { browser.context.export_(sections, base_name(name)); });
+                       browser.context.export_(sections, base_name(name));
                      });
 }
 

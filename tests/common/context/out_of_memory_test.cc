@@ -87,10 +87,16 @@ TEST_P(ImportOutOfMemory, IsUndoneDroppedToldAndCanBeRemoved) {
     ASSERT_TRUE(reports.size() == 1 || (all_after && reports.empty())) << reports.size();
     for (const std::string& report : reports) EXPECT_THAT(report, HasSubstr("Memory ran out"));
     EXPECT_EQ(context->count(R"(name is "mine")"), 1);
+    // An update of a rule that is dropped leaves its object without what the rule would give it,
+    // which a text file, with the rule in it, gives again.
+    // With nothing left at all, the rest of the import was not even dropped.
+    bool rule_dropped = reports.empty();
     for (const std::string& report : reports) {
       if (const auto [came, all] = counts_in(report); came >= 0) {
         EXPECT_EQ(came, context->count("title"));
         EXPECT_EQ(all, records);
+      } else {
+        rule_dropped = true;
       }
     }
     const std::vector<int> found = answers(*context);
@@ -115,10 +121,12 @@ TEST_P(ImportOutOfMemory, IsUndoneDroppedToldAndCanBeRemoved) {
       loaded.load(files / "saved");
       ASSERT_EQ(answers(loaded), found);
     }
-    TestContext imported;
-    imported.import({}, files / "text");
-    imported.wait_updates();
-    ASSERT_EQ(answers(imported), found);
+    if (!rule_dropped) {
+      TestContext imported;
+      imported.import({}, files / "text");
+      imported.wait_updates();
+      ASSERT_EQ(answers(imported), found);
+    }
   }
   EXPECT_GT(allocations, 100U);
 }
