@@ -88,8 +88,9 @@ void UpdateQueue::push(Updates updates) {
       if (change && older) change->superseded.push_back(std::move(older));
     }
     // Updates are mostly pushed in order, and then each goes at the end.
+    const std::size_t before = pending_.size();
     const auto placed = pending_.insert(pending_.end(), std::move(node));
-    if (change && node.empty()) change->added.push_back(placed);
+    if (change && pending_.size() > before) change->added.push_back(placed);
   }
   announce();
 }

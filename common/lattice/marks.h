@@ -42,6 +42,7 @@ class Marks {
     try {
       pool_.push_back(std::move(array_));
     } catch (const std::bad_alloc&) {
+      array_.entries = {};
     }
   }
 
