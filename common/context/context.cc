@@ -92,7 +92,8 @@ void Context::export_(const ContextSections& sections, const std::string& name) 
 
 void Context::import(const ContextSections& sections, const std::string& name) {
   Reserve::hold();
-  changing([&] { TextFile::read(*locked(), sections, name + ".ctx"); });
+  changing([&] { TextFile::read(*locked(), sections, name + ".ctx"); },
+           "Memory ran out while reading the context file, so the context is as it was.");
 }
 
 bool Context::entails(const Feature& f, const Feature& g) {
