@@ -18,17 +18,22 @@ namespace {
 
 constexpr const char* nothing_changed = "Memory ran out, so nothing was changed.";
 
-// A change that the user asked for: it is made whole or not at all, and running out of memory is an
-// error like any other, for the window to tell.
-template <class Change>
-decltype(auto) changing(Change&& change, const char* failure = nothing_changed) {
+// Running out of memory is an error like any other, for the window to tell.
+template <class Work>
+decltype(auto) telling_of_memory(Work&& work, const char* failure) {
   const Lock lock;
   try {
-    return Undo::atomically(std::forward<Change>(change));
+    return std::forward<Work>(work)();
   } catch (const std::bad_alloc&) {
     Reserve::release();
     throw Failure(failure);
   }
+}
+
+// A change that the user asked for, made whole or not at all.
+template <class Change>
+decltype(auto) changing(Change&& change, const char* failure = nothing_changed) {
+  return telling_of_memory([&]() -> decltype(auto) { return Undo::atomically(change); }, failure);
 }
 
 }  // namespace
@@ -76,18 +81,19 @@ void Context::install(Workspace::State state) {
 void Context::init(const std::string& /*unused_name*/) { install({Object::init(feat())}); }
 
 void Context::save(const std::string& name) {
-  changing([&] { BinaryFile::save(components_, *locked(), name + ".neb"); },
-           "Memory ran out while saving, so the file is as it was.");
+  telling_of_memory([&] { BinaryFile::save(components_, *locked(), name + ".neb"); },
+                    "Memory ran out while saving, so the file is as it was.");
 }
 
 void Context::load(const std::string& name) {
-  changing([&] { install(BinaryFile::load(components_, name + ".neb")); },
-           "Memory ran out while opening the file, so the context is as it was.");
+  // The new context is built aside, and a failure leaves the one in force as it is.
+  telling_of_memory([&] { install(BinaryFile::load(components_, name + ".neb")); },
+                    "Memory ran out while opening the file, so the context is as it was.");
 }
 
 void Context::export_(const ContextSections& sections, const std::string& name) {
-  changing([&] { TextFile::write(*locked(), sections, name + ".ctx"); },
-           "Memory ran out while exporting, so the file is as it was.");
+  telling_of_memory([&] { TextFile::write(*locked(), sections, name + ".ctx"); },
+                    "Memory ran out while exporting, so the file is as it was.");
 }
 
 void Context::import(const ContextSections& sections, const std::string& name) {
