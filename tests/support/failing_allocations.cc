@@ -18,13 +18,13 @@ std::atomic<std::thread::id> spared;  // the thread whose allocations do not cou
 
 // RE2 is not written to survive an allocation that fails inside it, and what is tested here is our
 // own code, so its allocations are spared.
-bool in_re2(const void* caller) {
+[[maybe_unused]] bool in_re2(const void* caller) {
   Dl_info info;
   return dladdr(caller, &info) != 0 && info.dli_fname != nullptr &&
          std::strstr(info.dli_fname, "libre2") != nullptr;
 }
 
-bool fails(const void* caller) {
+[[maybe_unused]] bool fails(const void* caller) {
   if (countdown.load(std::memory_order_relaxed) == 0) return false;
   if (spared.load(std::memory_order_relaxed) == std::this_thread::get_id()) return false;
   if (in_re2(caller)) return false;
@@ -40,7 +40,7 @@ bool fails(const void* caller) {
   return false;
 }
 
-void* allocate(const void* caller, std::size_t size, std::size_t alignment = 0) {
+[[maybe_unused]] void* allocate(const void* caller, std::size_t size, std::size_t alignment = 0) {
   if (fails(caller)) throw std::bad_alloc();
   if (size == 0) size = 1;
   void* p = alignment == 0
@@ -64,6 +64,23 @@ void stop() { countdown = 0; }
 bool failed() { return hit; }
 
 }  // namespace velkaro::FailingAllocations
+
+// ThreadSanitizer's runtime defines operator new for itself, and will not have it replaced.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VELKARO_OWN_NEW
+#endif
+#endif
+
+namespace velkaro::FailingAllocations {
+#ifdef VELKARO_OWN_NEW
+bool available() { return false; }
+#else
+bool available() { return true; }
+#endif
+}  // namespace velkaro::FailingAllocations
+
+#ifndef VELKARO_OWN_NEW
 
 using velkaro::FailingAllocations::allocate;
 
@@ -102,3 +119,5 @@ void operator delete(void* p, std::size_t /*size*/, std::align_val_t /*alignment
 void operator delete[](void* p, std::size_t /*size*/, std::align_val_t /*alignment*/) noexcept {
   std::free(p);
 }
+
+#endif

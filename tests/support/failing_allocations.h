@@ -9,6 +9,9 @@
 
 namespace velkaro::FailingAllocations {
 
+// False where the program cannot have operator new replaced, as under ThreadSanitizer.
+bool available();
+
 // The n-th allocation from now on fails, n from 1. With `elsewhere`, only those of the other
 // threads count, such as the update thread of a context that this one waits for.
 void fail_at(std::size_t n, bool and_all_after = false, bool elsewhere = false);

@@ -59,6 +59,7 @@ class ImportOutOfMemory : public testing::TestWithParam<bool> {};
 
 TEST_P(ImportOutOfMemory, IsUndoneDroppedToldAndCanBeRemoved) {
   const bool all_after = GetParam();
+  if (!FailingAllocations::available()) GTEST_SKIP() << "operator new is not ours to replace";
   const ScratchDirectory files;
   const std::string path = bibliography(files);
   std::size_t allocations = 0;

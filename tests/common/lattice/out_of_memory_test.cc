@@ -134,6 +134,7 @@ class OutOfMemory : public testing::TestWithParam<std::tuple<Change, bool>> {};
 
 TEST_P(OutOfMemory, LeavesTheLatticeAsItWasAndTheChangeThenGoesThrough) {
   const auto& [change, all_after] = GetParam();
+  if (!FailingAllocations::available()) GTEST_SKIP() << "operator new is not ours to replace";
   Updates fired;
   std::vector<std::string> reference;
   {
@@ -171,6 +172,7 @@ TEST_P(OutOfMemory, LeavesTheLatticeAsItWasAndTheChangeThenGoesThrough) {
 
 // An axiom changes what entails what, so it is held against the lattice before it instead.
 TEST(OutOfMemory, InAnAxiomLeavesTheLatticeAndTheTermsAsTheyWere) {
+  if (!FailingAllocations::available()) GTEST_SKIP() << "operator new is not ours to replace";
   for (const bool all_after : {false, true}) {
     std::string reference;
     {
