@@ -95,6 +95,20 @@ std::string saved(const Lattice& lattice) {
   return std::string(out.payload());
 }
 
+// Makes the change atomically with its n-th allocation failing. Whether memory ran out for it.
+template <class Change>
+bool runs_out(std::size_t n, bool all_after, const Change& change) {
+  bool threw = false;
+  FailingAllocations::fail_at(n, all_after);
+  try {
+    Undo::atomically(change);
+  } catch (const std::bad_alloc&) {
+    threw = true;
+  }
+  FailingAllocations::stop();
+  return threw;
+}
+
 // A change that the world is made, which keeps its list of objects up to date once it is through.
 struct Change {
   std::string name;
@@ -147,14 +161,7 @@ TEST_P(OutOfMemory, LeavesTheLatticeAsItWasAndTheChangeThenGoesThrough) {
     SCOPED_TRACE("allocation " + std::to_string(n));
     World world;
     const std::string before = saved(*world.lattice);
-    bool threw = false;
-    FailingAllocations::fail_at(n, all_after);
-    try {
-      Undo::atomically([&] { change.make(world); });
-    } catch (const std::bad_alloc&) {
-      threw = true;
-    }
-    FailingAllocations::stop();
+    const bool threw = runs_out(n, all_after, [&] { change.make(world); });
     if (!FailingAllocations::failed()) break;
     if (!threw) {
       ASSERT_EQ(meaning(*world.lattice), reference);
@@ -184,14 +191,8 @@ TEST(OutOfMemory, InAnAxiomLeavesTheLatticeAndTheTermsAsTheyWere) {
       SCOPED_TRACE("allocation " + std::to_string(n));
       World world;
       const std::string before = saved(*world.lattice);
-      bool threw = false;
-      FailingAllocations::fail_at(n, all_after);
-      try {
-        Undo::atomically([&] { Node::axiom(*world.lattice, feature("A"), feature("B")); });
-      } catch (const std::bad_alloc&) {
-        threw = true;
-      }
-      FailingAllocations::stop();
+      const bool threw =
+          runs_out(n, all_after, [&] { Node::axiom(*world.lattice, feature("A"), feature("B")); });
       if (!FailingAllocations::failed()) break;
       if (threw) {
         ASSERT_EQ(saved(*world.lattice), before);
