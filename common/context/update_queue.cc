@@ -150,6 +150,22 @@ std::size_t UpdateQueue::drop(
   return dropped;
 }
 
+std::size_t UpdateQueue::drop_like(const Update& update,
+                                   const std::function<void(const Update&)>& letting_go) {
+  std::size_t dropped = 0;
+  for (auto next = pending_.begin(); next != pending_.end();) {
+    if (next->index() != update.index()) {
+      ++next;
+      continue;
+    }
+    letting_go(*next);
+    next = pending_.erase(next);
+    ++dropped;
+  }
+  announce();
+  return dropped;
+}
+
 void UpdateQueue::report(std::string message) { reports_.push_back(std::move(message)); }
 
 std::vector<std::string> UpdateQueue::take_reports() { return std::exchange(reports_, {}); }

@@ -41,6 +41,10 @@ class UpdateQueue {
   std::size_t drop(const std::function<bool(const update::Make&)>& drop_make,
                    const std::function<bool(const std::string& parent)>& drop_announced_by);
 
+  // Takes out the updates of the same case as this one, handing each to `letting_go` first. One
+  // for which that throws stays. Returns their number.
+  std::size_t drop_like(const Update& update, const std::function<void(const Update&)>& letting_go);
+
   // What went wrong in the update thread, for the window to tell. Taking them empties the list.
   void report(std::string message);
   std::vector<std::string> take_reports();

@@ -47,25 +47,36 @@ void Workspace::remove_object(ObjectId o) {
 std::string Workspace::drop_for_memory(const Update& update) {
   if (const auto* make = std::get_if<update::Make>(&update)) {
     const auto entry = sources.entries().find(make->source);
-    if (entry == sources.entries().end()) return "Memory ran out, and an object was not made.";
-    if (Oid::valid(make->oid)) Oid::free(make->oid);
-    entry->second.source->forget(make->ref, make->oid);
-    return drop_import(make->source, 1);
+    if (entry != sources.entries().end()) {
+      if (Oid::valid(make->oid)) Oid::free(make->oid);
+      entry->second.source->forget(make->ref, make->oid);
+      return drop_import(make->source, 1);
+    }
   }
   if (const auto* init = std::get_if<update::Init_source>(&update)) {
     if (sources.entries().contains(init->parent)) return drop_import(init->parent, 0);
   }
-  if (const auto* make = std::get_if<update::Make_obj>(&update)) {
-    if (Oid::valid(make->oid) && !objects.holds(make->oid)) Oid::free(make->oid);
-    return "Memory ran out, and an object was not made.";
+  // Work of any other kind would run out of memory again and again, and goes as a whole: the
+  // objects still to be made, or the changes of rules and wells still to be applied.
+  const auto let_go = [&](const Update& u) {
+    const auto* make = std::get_if<update::Make_obj>(&u);
+    if (make != nullptr && Oid::valid(make->oid) && !objects.holds(make->oid)) Oid::free(make->oid);
+  };
+  let_go(update);
+  const std::size_t dropped = pending.drop_like(update, let_go) + 1;
+  const std::string count = std::to_string(dropped);
+  if (std::holds_alternative<update::Make_obj>(update)) {
+    return "Memory ran out, and " + count + " objects were not made.";
   }
-  if (const auto* well = std::get_if<update::Update_well>(&update)) {
-    return "Memory ran out, and the well " + well->name + " was not written: it is as it was.";
+  if (std::holds_alternative<update::Update_well>(update)) {
+    return "Memory ran out, and " + count +
+           " wells were not written: their files are as they were.";
   }
   if (const auto* move = std::get_if<update::Move_obj>(&update)) {
-    return "Memory ran out, and a rule did not change object " + std::to_string(move->oid) + ".";
+    return "Memory ran out, and " + count + " changes, the first to object " +
+           std::to_string(move->oid) + ", were not made.";
   }
-  return "Memory ran out, and an update was not applied.";
+  return "Memory ran out, and " + count + " updates were not applied.";
 }
 
 // The import is that of the source at the top of those that announced this one.
