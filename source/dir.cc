@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "src/platform/files.h"
+#include "src/support/undo.h"
 
 namespace velkaro::Dir {
 namespace {
@@ -51,14 +52,14 @@ class Directory final : public Source::Default {
   Updates final() override { return {}; }
 
   Updates move(const std::string& location) override {
-    state_.path = path_of_string(location);
+    Undo::replace(state_.path, path_of_string(location));
     Updates updates;
     std::vector<std::string> moved;
     for (const std::string& entry : state_.entries) {
       moved.push_back(join_path(state_.path, fs::path(entry).filename().native()));
       updates.emplace_back(update::Relocate_source{entry, moved.back()});
     }
-    state_.entries = LSet<std::string>::of_list(std::move(moved));
+    Undo::replace(state_.entries, LSet<std::string>::of_list(std::move(moved)));
     return updates;
   }
 
@@ -94,7 +95,7 @@ class Directory final : public Source::Default {
     for (const std::string& path : *paths) {
       if (!known.mem(path)) updates.emplace_back(update::Init_source{state_.path, path});
     }
-    state_.entries = known.union_(LSet<std::string>::of_list(std::move(*paths)));
+    Undo::replace(state_.entries, known.union_(LSet<std::string>::of_list(std::move(*paths))));
     return updates;
   }
 

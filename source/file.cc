@@ -4,6 +4,7 @@
 
 #include "source/fields.h"
 #include "src/platform/files.h"
+#include "src/support/undo.h"
 
 namespace velkaro::File {
 namespace {
@@ -33,8 +34,8 @@ class PlainFile final : public Source::Default {
 
   Updates init() override {
     if (!file_exists(state_.path)) return {};
-    state_.oid = Oid::alloc();
-    state_.forgotten = false;
+    Undo::replace(state_.oid, Oid::alloc());
+    Undo::replace(state_.forgotten, false);
     const Tokens descr = Fields::print({"file", Vlist{state_.path}});
     return {update::Make{state_.oid, state_.path, "", descr}};
   }
@@ -45,7 +46,7 @@ class PlainFile final : public Source::Default {
   }
 
   Updates move(const std::string& location) override {
-    state_.path = path_of_string(location);
+    Undo::replace(state_.path, path_of_string(location));
     return {};
   }
 

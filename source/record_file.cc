@@ -8,6 +8,7 @@
 #include "src/platform/files.h"
 #include "src/platform/platform.h"
 #include "src/support/text.h"
+#include "src/support/undo.h"
 #include "src/syntax/printer.h"
 
 namespace velkaro::Fields {
@@ -63,14 +64,14 @@ class RecordFile final : public Source::Default {
     const std::time_t now = Platform::current().now();
     // Times are whole seconds, so a change in the second of the last check may have come after it.
     if (last_change() >= state_.last_check) return read(RecordTable::Numbering::from_last);
-    state_.last_check = now;
+    Undo::replace(state_.last_check, now);
     return {};
   }
 
   Updates final() override { return state_.table.removals(); }
 
   Updates move(const std::string& location) override {
-    state_.path = path_of_string(location);
+    Undo::replace(state_.path, path_of_string(location));
     return {};
   }
 
@@ -140,8 +141,8 @@ class RecordFile final : public Source::Default {
     }
     const bool moved = state_.described_path != state_.path;
     Updates updates = state_.table.replace(std::move(records), {state_.path, moved, numbering});
-    state_.described_path = state_.path;
-    state_.last_check = started;
+    Undo::replace(state_.described_path, std::string(state_.path));
+    Undo::replace(state_.last_check, started);
     return updates;
   }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "source/record_matching.h"
+#include "src/support/undo.h"
 
 namespace velkaro {
 namespace {
@@ -125,6 +126,12 @@ Updates RecordTable::replace(std::vector<Record> records, const Reading& reading
     number(updates, entry_of);
   } else {
     number(std::views::reverse(updates), entry_of);
+  }
+  // The views of the refs point into the entries, which moving the table keeps where they are.
+  if (Undo::recording()) {
+    auto before = std::make_shared<RecordTable>();
+    Undo::on_undo([this, before] { *this = std::move(*before); });
+    *before = std::move(*this);
   }
   *this = std::move(next);
   return updates;

@@ -3,6 +3,7 @@
 #include "common/lattice/axioms.h"
 #include "common/lattice/placement.h"
 #include "common/lattice/views.h"
+#include "src/support/undo.h"
 
 namespace velkaro {
 namespace {
@@ -46,7 +47,7 @@ void AxiomList::declare(Lattice& lattice, const Axiom& axiom) {
     const bool goes = repeated || (goes_unless_in_force[i] && !in_force(feat, old));
     if (old.origin || !goes) kept.push_back(old);
   }
-  axioms_ = std::move(kept);
+  Undo::replace(axioms_, std::move(kept));
 }
 
 std::vector<Axiom> AxiomList::essential(const Feat& feat) const {

@@ -6,11 +6,37 @@
 #include "common/context/do_update.h"
 #include "common/lattice/placement.h"
 #include "src/platform/memory.h"
+#include "src/platform/reserve.h"
 #include "src/support/profile.h"
+#include "src/support/undo.h"
 
 namespace velkaro {
 
 using Threads_common::Lock;
+
+namespace {
+
+constexpr const char* nothing_changed = "Memory ran out, so nothing was changed.";
+
+// Running out of memory is an error like any other, for the window to tell.
+template <class Work>
+decltype(auto) telling_of_memory(Work&& work, const char* failure) {
+  const Lock lock;
+  try {
+    return std::forward<Work>(work)();
+  } catch (const std::bad_alloc&) {
+    Reserve::release();
+    throw Failure(failure);
+  }
+}
+
+// A change that the user asked for, made whole or not at all.
+template <class Change>
+decltype(auto) changing(Change&& change, const char* failure = nothing_changed) {
+  return telling_of_memory([&]() -> decltype(auto) { return Undo::atomically(change); }, failure);
+}
+
+}  // namespace
 
 Context::Context(const Feat& feat, KindPtr<Source> sources, KindPtr<Well> wells)
     : source_kind_(std::move(sources)),
@@ -18,6 +44,7 @@ Context::Context(const Feat& feat, KindPtr<Source> sources, KindPtr<Well> wells)
       components_{feat, *source_kind_, *well_kind_} {
   tune_allocator();
   init();
+  Reserve::hold();
   update_thread_ = std::thread(&Context::apply_updates, this);
 }
 
@@ -54,20 +81,25 @@ void Context::install(Workspace::State state) {
 void Context::init(const std::string& /*unused_name*/) { install({Object::init(feat())}); }
 
 void Context::save(const std::string& name) {
-  BinaryFile::save(components_, *locked(), name + ".neb");
+  telling_of_memory([&] { BinaryFile::save(components_, *locked(), name + ".neb"); },
+                    "Memory ran out while saving, so the file is as it was.");
 }
 
 void Context::load(const std::string& name) {
-  const Lock lock;
-  install(BinaryFile::load(components_, name + ".neb"));
+  // The new context is built aside, and a failure leaves the one in force as it is.
+  telling_of_memory([&] { install(BinaryFile::load(components_, name + ".neb")); },
+                    "Memory ran out while opening the file, so the context is as it was.");
 }
 
 void Context::export_(const ContextSections& sections, const std::string& name) {
-  TextFile::write(*locked(), sections, name + ".ctx");
+  telling_of_memory([&] { TextFile::write(*locked(), sections, name + ".ctx"); },
+                    "Memory ran out while exporting, so the file is as it was.");
 }
 
 void Context::import(const ContextSections& sections, const std::string& name) {
-  TextFile::read(*locked(), sections, name + ".ctx");
+  Reserve::hold();
+  changing([&] { TextFile::read(*locked(), sections, name + ".ctx"); },
+           "Memory ran out while reading the context file, so the context is as it was.");
 }
 
 bool Context::entails(const Feature& f, const Feature& g) {
@@ -114,16 +146,19 @@ std::optional<Preview> Context::preview_obj(ObjectId o) {
 }
 
 ObjectId Context::make_obj(const Descr& d, const Prop& change) {
-  const Lock lock;
-  return Common::prof<"make_obj">([&] {
-    Tokens descr = print_descr(update(d, change));
-    const ObjectId o = Oid::alloc();
-    pending_.push(update::Make_obj{o, std::move(descr)});
-    return o;
+  return changing([&] {
+    return Common::prof<"make_obj">([&] {
+      Tokens descr = print_descr(update(d, change));
+      const ObjectId o = Oid::alloc();
+      pending_.push(update::Make_obj{o, std::move(descr)});
+      return o;
+    });
   });
 }
 
-void Context::update_obj(ObjectId o, const ChangeKind& change) { locked()->update_obj(o, change); }
+void Context::update_obj(ObjectId o, const ChangeKind& change) {
+  changing([&] { locked()->update_obj(o, change); });
+}
 
 Context::Moment Context::now() {
   const Locked w = locked();
@@ -137,35 +172,49 @@ Ext Context::surviving(const Ext& objects, Moment since) {
   return is_current(since) ? w->not_removed_since(since.removals, objects) : Ext();
 }
 
-void Context::add_feature(const Feature& f) { locked()->show(f); }
-void Context::del_feature(const Feature& f) { locked()->hide(f); }
+void Context::add_feature(const Feature& f) {
+  changing([&] { locked()->show(f); });
+}
+void Context::del_feature(const Feature& f) {
+  changing([&] { locked()->hide(f); });
+}
 
 void Context::del_node(const Feature& f) {
-  const Locked w = locked();
-  Node::free(w->lattice(), Node::of_formula(w->lattice(), f));
+  changing([&] {
+    const Locked w = locked();
+    Node::free(w->lattice(), Node::of_formula(w->lattice(), f));
+  });
 }
 
 void Context::add_axiom(std::shared_ptr<Source> origin, const Feature& premise,
                         const Feature& conclusion) {
-  const Locked w = locked();
-  w->axioms.add(w->lattice(), {premise, conclusion, std::move(origin)});
+  changing([&] {
+    const Locked w = locked();
+    w->axioms.add(w->lattice(), {premise, conclusion, std::move(origin)});
+  });
 }
 
 void Context::init_source(std::shared_ptr<Source> parent, const std::string& name,
                           const Prop& location) {
-  locked()->sources.init(std::move(parent), name, location);
+  Reserve::hold();
+  changing([&] { locked()->sources.init(std::move(parent), name, location); },
+           "Memory ran out while reading the source, so nothing of it came in.");
 }
 
-void Context::update_source(const std::string& name) { locked()->sources.update(name); }
+void Context::update_source(const std::string& name) {
+  changing([&] { locked()->sources.update(name); });
+}
 
 void Context::move_source(const std::string& name, const Prop& change) {
-  locked()->sources.move(name, change);
+  changing([&] { locked()->sources.move(name, change); });
 }
 
-void Context::final_source(const std::string& name) { locked()->sources.final(name); }
+void Context::final_source(const std::string& name) {
+  changing([&] { locked()->sources.final(name); });
+}
 
 void Context::relocate_source(const std::string& old_name, const std::string& new_name) {
-  locked()->sources.relocate(old_name, new_name);
+  changing([&] { locked()->sources.relocate(old_name, new_name); });
 }
 
 bool Context::cmd_source(ObjectId o, TokenStream& command) {
@@ -189,24 +238,30 @@ std::vector<std::string> Context::get_sources_under(const Ext& objects) {
   return locked()->sources.under(objects);
 }
 
+constexpr const char* well_unchanged = "Memory ran out, so the well and its file are as they were.";
+
 void Context::init_well(const std::string& name, const Prop& query) {
-  locked()->wells.init(name, query);
+  changing([&] { locked()->wells.init(name, query); }, well_unchanged);
 }
 
-void Context::update_well(const std::string& name) { locked()->wells.update(name); }
+void Context::update_well(const std::string& name) {
+  changing([&] { locked()->wells.update(name); }, well_unchanged);
+}
 
 void Context::move_well(const std::string& name, const Prop& query) {
-  locked()->wells.move(name, query);
+  changing([&] { locked()->wells.move(name, query); }, well_unchanged);
 }
 
-void Context::final_well(const std::string& name) { locked()->wells.final(name); }
+void Context::final_well(const std::string& name) {
+  changing([&] { locked()->wells.final(name); }, well_unchanged);
+}
 
 void Context::relocate_well(const std::string& old_name, const std::string& new_name) {
-  locked()->wells.relocate(old_name, new_name);
+  changing([&] { locked()->wells.relocate(old_name, new_name); }, well_unchanged);
 }
 
 void Context::cmd_well(const std::string& name, TokenStream& command) {
-  locked()->wells.cmd(name, command);
+  changing([&] { locked()->wells.cmd(name, command); }, well_unchanged);
 }
 
 std::vector<std::pair<Prop, std::string>> Context::get_wells_all() {
@@ -221,19 +276,28 @@ std::vector<std::pair<Prop, std::string>> Context::get_wells_all() {
 }
 
 void Context::init_rule(const Prop& query, const ChangeKind& change) {
-  const Locked w = locked();
-  w->pending.push(UserRules::add(w->lattice(), query, change));
+  changing([&] {
+    const Locked w = locked();
+    w->pending.push(UserRules::add(w->lattice(), query, change));
+  });
 }
 
 void Context::final_rule(const Prop& query, const ChangeKind& change) {
-  UserRules::remove(locked()->lattice(), query, change);
+  changing([&] { UserRules::remove(locked()->lattice(), query, change); });
 }
 
 std::vector<std::pair<Prop, ChangeKind>> Context::get_rules() {
   return UserRules::list(locked()->lattice());
 }
 
-void Context::push_updates(Updates updates) { locked()->pending.push(std::move(updates)); }
+void Context::push_updates(Updates updates) {
+  changing([&] { locked()->pending.push(std::move(updates)); });
+}
+
+std::vector<std::string> Context::take_reports() {
+  const Lock lock;
+  return pending_.take_reports();
+}
 
 void Context::wait_updates() {
   const Lock lock;

@@ -26,6 +26,9 @@ namespace velkaro {
 // state. What it returns are plain values that cannot dangle. A Prop or an Increment is refused
 // with a Failure by any context but the one it came from.
 //
+// A change either applies whole or, if memory runs out, not at all; an operation that asked for it
+// then throws a Failure that says so. Another error leaves what was done before it.
+//
 // Object identifiers and the term table belong to the process, so there is one engine at a time.
 class Context {
  public:
@@ -126,6 +129,9 @@ class Context {
   std::size_t nb_updates() const { return pending_.size(); }
   // Lets go of the lock while it waits, even if the caller holds it.
   void wait_updates();
+  // What went wrong in the update thread since the last call, in words for the user: memory that
+  // ran out, and what was dropped for it.
+  std::vector<std::string> take_reports();
 
   // Navigation; see History, links and intent.
 

@@ -2,7 +2,10 @@
 
 #include <iostream>
 
+#include "src/platform/memory.h"
+#include "src/platform/reserve.h"
 #include "src/support/profile.h"
+#include "src/support/undo.h"
 
 namespace velkaro {
 namespace {
@@ -60,7 +63,8 @@ class Applier {
   void operator()(update::Make& u) {
     Common::prof<"do_update.Make">([&] {
       const SourceRegistry::Entry& entry = w_.sources.at(u.source);
-      w_.pending.push(w_.objects.make(SourceRef{entry.source, std::move(u.ref)}, u.oid,
+      // The ref is kept, in case memory runs out and the source has to forget it.
+      w_.pending.push(w_.objects.make(SourceRef{entry.source, u.ref}, u.oid,
                                       read_fields(lattice_.feat, std::move(u.descr)),
                                       lattice_.log.to_descr(entry.location)));
     });
@@ -118,11 +122,27 @@ class Applier {
   Lattice& lattice_;
 };
 
+// The update has been undone. Going on with the rest of its import would fail again and again,
+// so that is dropped, which also gives back the memory that it was waiting in.
+void out_of_memory(Workspace& workspace, const Update& update) noexcept {
+  Reserve::release();
+  try {
+    std::string message = workspace.drop_for_memory(update);
+    std::cout << message << '\n';
+    workspace.pending.report(std::move(message));
+  } catch (const std::exception&) {
+    std::cout << "Memory ran out.\n";
+  }
+  release_free_memory();
+}
+
 }  // namespace
 
 void do_update(Workspace& workspace, Update update) noexcept {
   try {
-    std::visit(Applier(workspace), update);
+    Undo::atomically([&] { std::visit(Applier(workspace), update); });
+  } catch (const std::bad_alloc&) {
+    out_of_memory(workspace, update);
   } catch (const std::exception& error) {
     std::cout << "Update failed: " << reason_of(error) << '\n';
   }

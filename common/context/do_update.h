@@ -5,7 +5,9 @@
 namespace velkaro {
 
 // Applies one update. There is nobody to throw to, so an error becomes a line on standard output,
-// and what was done before it stays done.
+// and what was done before it stays done. Running out of memory is the exception: the update is
+// undone as a whole, the rest of its import is dropped, and the queue keeps a report of it for the
+// window.
 void do_update(Workspace& workspace, Update update) noexcept;
 
 }  // namespace velkaro

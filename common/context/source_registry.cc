@@ -6,6 +6,7 @@
 
 #include "common/query/query.h"
 #include "src/platform/files.h"
+#include "src/support/undo.h"
 
 namespace velkaro {
 namespace {
@@ -31,7 +32,8 @@ void SourceRegistry::init(std::shared_ptr<Source> parent, const std::string& nam
   const std::string url = path_of_string(name);
   if (entries_.contains(url)) return;
   const std::shared_ptr<Source> source = kind_.make(url);
-  entries_[url] = {source, Query::to_formula(objects_.lattice(), location), std::move(parent)};
+  Undo::assign(entries_, url,
+               Entry{source, Query::to_formula(objects_.lattice(), location), std::move(parent)});
   pending_.push(source->init());
 }
 
@@ -41,7 +43,7 @@ void SourceRegistry::move(const std::string& name, const Prop& change) {
   const Source& source = *at(name).source;
   const std::string url = path_of_string(name);
   Formula& location = entries_[url].location;
-  location = Log::update(location, Query::to_formula(objects_.lattice(), change));
+  Undo::replace(location, Log::update(location, Query::to_formula(objects_.lattice(), change)));
 
   const Tokens printed = Query::print_exactly(objects_.lattice(), change);
   for (const std::string& ref : source.parts()) pending_.push(update::Move_ref{url, ref, printed});
@@ -58,7 +60,7 @@ void SourceRegistry::final(const std::string& name) {
   }
   const std::string url = path_of_string(name);
   pending_.discard_source(url);
-  entries_.erase(url);
+  Undo::erase(entries_, url);
 }
 
 void SourceRegistry::relocate(const std::string& old_name, const std::string& new_name) {
@@ -70,8 +72,13 @@ void SourceRegistry::relocate(const std::string& old_name, const std::string& ne
 
   pending_.push(entry.source->move(new_url));
   pending_.rename_source(old_url, new_url, objects_of(*entry.source));
-  entries_.erase(old_url);
-  entries_[new_url] = entry;
+  Undo::erase(entries_, old_url);
+  Undo::assign(entries_, new_url, entry);
+}
+
+bool SourceRegistry::is_cut_short(const Source& source) const {
+  const auto entry = entries_.find(source.url());
+  return entry != entries_.end() && entry->second.cut_short;
 }
 
 bool SourceRegistry::is_announced(const Entry& entry) const {

@@ -38,7 +38,7 @@ class Exporter {
 
   void sources() {
     for (const auto& [name, entry] : w_.sources.entries()) {
-      if (w_.sources.is_announced(entry)) continue;
+      if (w_.sources.is_announced(entry) || entry.cut_short) continue;
       line("src", quoted(name), log_.print_exactly(entry.location));
     }
   }
@@ -57,7 +57,7 @@ class Exporter {
   void extrinsic() {
     w_.history.extent().iter([&](ObjectId o) {
       const std::optional<SourceRef>& part = w_.objects.get_source_ref(o);
-      if (!part) {
+      if (!part || w_.sources.is_cut_short(*part->source)) {
         line("mk", log_.print_descr(w_.objects.get_descr(o)));
       } else if (const Descr& extr = w_.objects.get_extr(o); !extr.empty()) {
         line("mv", quoted(part->source->url()), quoted(part->source->fresh_ref(part->ref)),

@@ -4,6 +4,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "common/contract/threads_common.h"
 #include "common/contract/update.h"
@@ -11,6 +12,7 @@
 namespace velkaro {
 
 // The pending updates: a set, of which the smallest is applied first. All but size need the lock.
+// Every change is undone by Undo, and a push either queues all its updates or none.
 class UpdateQueue {
  public:
   // Counts an update that is being applied, so it is 0 only when all the work is done.
@@ -33,6 +35,20 @@ class UpdateQueue {
 
   bool holds_init_well(const std::string& name) const;
 
+  // Takes out the objects still to be made that `drop_make` lets go of, and the sources still to be
+  // announced by those that `drop_announced_by` names. It allocates nothing itself, for it is what
+  // makes room when memory has run out. Returns the number of objects.
+  std::size_t drop(const std::function<bool(const update::Make&)>& drop_make,
+                   const std::function<bool(const std::string& parent)>& drop_announced_by);
+
+  // Takes out the updates of the same case as this one, handing each to `letting_go` first. One
+  // for which that throws stays. Returns their number.
+  std::size_t drop_like(const Update& update, const std::function<void(const Update&)>& letting_go);
+
+  // What went wrong in the update thread, for the window to tell. Taking them empties the list.
+  void report(std::string message);
+  std::vector<std::string> take_reports();
+
   // Updates refer to objects, sources and wells by names that can be given to others. When one of
   // those goes away or is renamed, what is pending for it has to follow.
 
@@ -50,7 +66,9 @@ class UpdateQueue {
   std::vector<Case> extract(Key Case::* first_field, const Key& key);
   void announce();
 
+  using Node = std::set<Update>::node_type;
   std::set<Update> pending_;
+  std::vector<std::string> reports_;
   bool applying_ = false;
   bool closed_ = false;
   std::atomic<std::size_t> size_ = 0;

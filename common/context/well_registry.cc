@@ -3,6 +3,7 @@
 #include "common/lattice/prop.h"
 #include "common/lattice/rules.h"
 #include "src/platform/files.h"
+#include "src/support/undo.h"
 
 namespace velkaro {
 
@@ -68,13 +69,14 @@ Well::Contents WellRegistry::contents_of_rule(const Prop& query) const {
 
 void WellRegistry::enter(const std::string& url, std::shared_ptr<Well> well, const Prop& query) {
   const Update rewrite = update::Update_well{url};
-  entries_[url] = {std::move(well), Node::add_rule(objects_.lattice(), query, rewrite, rewrite)};
+  Undo::assign(entries_, url,
+               Entry{std::move(well), Node::add_rule(objects_.lattice(), query, rewrite, rewrite)});
 }
 
 WellRegistry::Entry WellRegistry::withdraw(const std::string& name) {
   Entry entry = at(name);
   Node::del_rule(objects_.lattice(), *entry.rule);
-  entries_.erase(path_of_string(name));
+  Undo::erase(entries_, path_of_string(name));
   return entry;
 }
 

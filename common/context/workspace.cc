@@ -1,6 +1,7 @@
 #include "common/context/workspace.h"
 
 #include "common/lattice/placement.h"
+#include "src/support/undo.h"
 
 namespace velkaro {
 
@@ -32,12 +33,92 @@ void Workspace::hide(const Feature& f) {
   Node::del_features(lattice(), Node::of_formula(lattice(), f));
 }
 
+// The source cannot take back what it forgets, so it is told last, when nothing can fail.
 void Workspace::remove_object(ObjectId o) {
   const std::optional<SourceRef> part = objects.get_source_ref(o);
   pending.push(objects.remove(o));
   pending.discard_object(o);
+  Undo::assign(last_removal_, o, removals_ + 1);
+  Undo::on_undo([this] { --removals_; });
+  ++removals_;
   if (part) part->source->forget(part->ref, o);
-  last_removal_[o] = ++removals_;
+}
+
+std::string Workspace::drop_for_memory(const Update& update) {
+  if (const auto* make = std::get_if<update::Make>(&update)) {
+    const auto entry = sources.entries().find(make->source);
+    if (entry != sources.entries().end()) {
+      if (Oid::valid(make->oid)) Oid::free(make->oid);
+      entry->second.source->forget(make->ref, make->oid);
+      return drop_import(make->source, 1);
+    }
+  }
+  if (const auto* init = std::get_if<update::Init_source>(&update)) {
+    if (sources.entries().contains(init->parent)) return drop_import(init->parent, 0);
+  }
+  // Work of any other kind would run out of memory again and again, and goes as a whole: the
+  // objects still to be made, or the changes of rules and wells still to be applied.
+  const auto let_go = [&](const Update& u) {
+    const auto* make = std::get_if<update::Make_obj>(&u);
+    if (make != nullptr && Oid::valid(make->oid) && !objects.holds(make->oid)) Oid::free(make->oid);
+  };
+  let_go(update);
+  const std::size_t dropped = pending.drop_like(update, let_go) + 1;
+  const std::string count = std::to_string(dropped);
+  if (std::holds_alternative<update::Make_obj>(update)) {
+    return "Memory ran out, and " + count + " objects were not made.";
+  }
+  if (std::holds_alternative<update::Update_well>(update)) {
+    return "Memory ran out, and " + count +
+           " wells were not written: their files are as they were.";
+  }
+  if (const auto* move = std::get_if<update::Move_obj>(&update)) {
+    return "Memory ran out, and " + count + " changes, the first to object " +
+           std::to_string(move->oid) + ", were not made.";
+  }
+  return "Memory ran out, and " + count + " updates were not applied.";
+}
+
+// The import is that of the source at the top of those that announced this one.
+std::string Workspace::drop_import(const std::string& source, std::size_t failed) {
+  const SourceRegistry::Entries& entries = sources.entries();
+  auto top = entries.find(source);
+  while (top->second.parent) {
+    const auto parent = entries.find(top->second.parent->url());
+    if (parent == entries.end() || parent->second.source != top->second.parent) break;
+    top = parent;
+  }
+  const Source& root = *top->second.source;
+  const std::size_t dropped = pending.drop(
+      [&](const update::Make& make) {
+        if (!in_import(make.source, root)) return false;
+        if (Oid::valid(make.oid)) Oid::free(make.oid);
+        entries.at(make.source).source->forget(make.ref, make.oid);
+        return true;
+      },
+      [&](const std::string& parent) { return in_import(parent, root); });
+
+  std::size_t made = 0;
+  for (const auto& [name, entry] : entries) {
+    if (!in_import(name, root)) continue;
+    made += entry.source->parts().cardinal();
+    sources.cut_short(name);
+  }
+  return "Memory ran out while importing " + top->first + ": " + std::to_string(made) + " of " +
+         std::to_string(made + dropped + failed) +
+         " records came in, and the rest were dropped. Removing a source makes room again.";
+}
+
+bool Workspace::in_import(const std::string& source, const Source& root) const {
+  const SourceRegistry::Entries& entries = sources.entries();
+  for (auto entry = entries.find(source); entry != entries.end();) {
+    if (entry->second.source.get() == &root) return true;
+    if (!entry->second.parent) return false;
+    const auto parent = entries.find(entry->second.parent->url());
+    if (parent == entries.end() || parent->second.source != entry->second.parent) return false;
+    entry = parent;
+  }
+  return false;
 }
 
 Ext Workspace::not_removed_since(std::uint64_t removals, const Ext& candidates) const {

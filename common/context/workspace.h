@@ -48,6 +48,11 @@ class Workspace {
   // was meant for this object may survive it.
   void remove_object(ObjectId o);
 
+  // Memory ran out in this update, which has been undone. Lets go of what it had been given, and of
+  // the rest of the import that it belongs to, if any: the objects that the sources of that import
+  // have still to make, and the sources that they have still to announce. Says what was done.
+  std::string drop_for_memory(const Update& update);
+
   // The number of removals so far, and those of the objects that no later one has touched.
   std::uint64_t removals() const { return removals_; }
   Ext not_removed_since(std::uint64_t removals, const Ext& candidates) const;
@@ -60,6 +65,9 @@ class Workspace {
   WellRegistry wells;
 
  private:
+  std::string drop_import(const std::string& source, std::size_t failed);
+  bool in_import(const std::string& source, const Source& root) const;
+
   std::uint64_t removals_ = 0;
   std::unordered_map<ObjectId, std::uint64_t> last_removal_;
 };

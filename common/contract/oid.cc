@@ -1,14 +1,16 @@
 #include "common/contract/oid.h"
 
-#include <unordered_set>
+#include "src/support/undo.h"
 
 namespace velkaro::Oid {
 namespace {
 
+// Taking an identifier and giving it back are undone without allocating: the stack keeps its
+// capacity, and a flag for each identifier stands in for a set of the free ones.
 struct Allocator {
   ObjectId counter = 0;
   std::vector<ObjectId> free_stack;
-  std::unordered_set<ObjectId> free_set;  // the same identifiers, to look them up
+  std::vector<bool> is_free = std::vector<bool>(1);  // by identifier, up to the counter
 };
 
 Allocator allocator;
@@ -18,22 +20,34 @@ Allocator allocator;
 ObjectId alloc() {
   if (allocator.free_stack.empty()) {
     if (allocator.counter == max) throw Exausted();
+    // Flags past the counter are all false, so one that is left over does no harm.
+    if (allocator.is_free.size() <= static_cast<std::size_t>(allocator.counter) + 1) {
+      allocator.is_free.resize(static_cast<std::size_t>(allocator.counter) + 2);
+    }
+    Undo::on_undo([] { --allocator.counter; });
     return ++allocator.counter;
   }
   const ObjectId o = allocator.free_stack.back();
+  Undo::on_undo([o] {
+    allocator.free_stack.push_back(o);
+    allocator.is_free[o] = true;
+  });
   allocator.free_stack.pop_back();
-  allocator.free_set.erase(o);
+  allocator.is_free[o] = false;
   return o;
 }
 
-bool valid(ObjectId o) {
-  return o > 0 && o <= allocator.counter && !allocator.free_set.contains(o);
-}
+bool valid(ObjectId o) { return o > 0 && o <= allocator.counter && !allocator.is_free[o]; }
 
 void free(ObjectId o) {
   require(valid(o), "common/oid", 34);
+  Undo::make_room(allocator.free_stack);
+  Undo::on_undo([o] {
+    allocator.free_stack.pop_back();
+    allocator.is_free[o] = false;
+  });
   allocator.free_stack.push_back(o);
-  allocator.free_set.insert(o);
+  allocator.is_free[o] = true;
 }
 
 ObjectId counter() { return allocator.counter; }
@@ -45,9 +59,10 @@ State save() {
 }
 
 void load(const State& state) {
-  allocator = {state.counter,
-               {state.free_list.rbegin(), state.free_list.rend()},
-               {state.free_list.begin(), state.free_list.end()}};
+  Allocator loaded{state.counter, {state.free_list.rbegin(), state.free_list.rend()}, {}};
+  loaded.is_free.resize(static_cast<std::size_t>(state.counter) + 1);
+  for (const ObjectId o : state.free_list) loaded.is_free.at(o) = true;
+  allocator = std::move(loaded);
 }
 
 }  // namespace velkaro::Oid

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "common/lattice/changes.h"
 #include "common/lattice/placement.h"
 #include "common/lattice/traversals.h"
 #include "common/lattice/views.h"
@@ -11,6 +12,7 @@ namespace velkaro::Node {
 namespace {
 
 void catch_up_term_nodes(Lattice& lattice) {
+  forget_term_nodes_on_undo(lattice);
   for (NodeId& id = lattice.next_for_term_nodes; id < max_id(lattice); ++id) {
     if (!lattice[id].linked) continue;
     for (const std::string& term : Syntax::get_terms(lattice.feat.print(lattice[id].f))) {
@@ -59,7 +61,7 @@ void recompute_extents(Lattice& lattice, const NodeList& lowest) {
   };
   const auto up = [&](const LatticeNode& n) {
     if (stale[n.id] == 0 || n.id == top_node) return;
-    lattice[n.id].ext = own_objects(lattice, n).union_(union_of_extents(lattice, n.sub));
+    replace(lattice[n.id].ext, own_objects(lattice, n).union_(union_of_extents(lattice, n.sub)));
   };
   fold(lattice, lattice.top(), down, do_nothing, up);
 }
@@ -79,7 +81,7 @@ void replace(Lattice& lattice, const NodeList& changed) {
 void axiom(Lattice& lattice, const Feature& f, const Feature& g) {
   const Logic::TermNames changed = lattice.feat.axiom(f, g);
   if (changed.is_empty()) return;
-  ++lattice.epoch;
+  set_value(lattice.epoch, lattice.epoch + 1);
   replace(lattice, nodes_depending_on(lattice, changed));
 }
 

@@ -4,6 +4,8 @@
 #include <bit>
 #include <utility>
 
+#include "src/support/undo.h"
+
 namespace velkaro {
 namespace {
 
@@ -16,20 +18,31 @@ std::optional<NodeId> FeatureTable::find(const Feature& f) const {
   return id == virtual_node ? std::nullopt : std::optional(id);
 }
 
+// Undone, the entry stays as if erased: the slots may have moved since, but its feature finds it.
 bool FeatureTable::insert(const Feature& f, NodeId id) {
   reserve(used_ + 1);
   const std::uint32_t hash = short_hash(f);
   Slot& slot = slots_[position_of(f, hash)];
   if (slot.id != virtual_node) return false;
+  Undo::on_undo([this, &f] {
+    Slot& filed = slots_[position_of(f, short_hash(f))];
+    if (filed.feature) filed.id = virtual_node;
+  });
+  Slot filed{hash, id, f};
   if (!slot.feature) ++used_;
-  slot = {hash, id, f};
+  slot = std::move(filed);
   return true;
 }
 
+// Nothing is filed after an erasure in the same change, so the slot is still where it was.
 void FeatureTable::erase(const LatticeNode& n) {
   auto slot = slots_.begin() + static_cast<std::ptrdiff_t>(position_of(n.f, short_hash(n.f)));
   if (slot->id != n.id) slot = std::ranges::find(slots_, n.id, &Slot::id);
-  if (slot != slots_.end()) slot->id = virtual_node;
+  if (slot == slots_.end()) return;
+  Undo::on_undo([this, at = static_cast<std::uint32_t>(slot - slots_.begin()), id = n.id] {
+    slots_[at].id = id;
+  });
+  slot->id = virtual_node;
 }
 
 void FeatureTable::reserve(std::size_t count) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "src/support/undo.h"
+
 namespace velkaro {
 namespace {
 
@@ -95,8 +97,11 @@ KeyIndex::Index KeyIndex::insert(std::string_view key) {
   return branch;
 }
 
+// Each step leaves a sound tree if it throws, as memory runs out: whatever it allocates comes
+// first.
 KeyIndex::Index KeyIndex::add_child(Index parent, Branch child) {
   const auto index = static_cast<Index>(branches_.size());
+  Undo::make_room(branches_);
   branches_[parent].children.emplace_back(child.label.front(), index);
   branches_.push_back(std::move(child));
   return index;
@@ -104,8 +109,16 @@ KeyIndex::Index KeyIndex::add_child(Index parent, Branch child) {
 
 // The branch keeps the start of its label, and hands all else down to a new child.
 void KeyIndex::split(Index branch, std::size_t at) {
-  Branch tail = std::exchange(branches_[branch], {branches_[branch].label.substr(0, at)});
-  tail.label.erase(0, at);
+  Branch tail{branches_[branch].label.substr(at)};
+  std::vector<std::pair<char, Index>> children;
+  children.reserve(1);
+  Undo::make_room(branches_);
+
+  Branch& head = branches_[branch];
+  tail.needing = std::exchange(head.needing, end_of_list);
+  tail.offering = std::exchange(head.offering, end_of_list);
+  tail.children = std::exchange(head.children, std::move(children));
+  head.label.resize(at);
   add_child(branch, std::move(tail));
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <vector>
 
 #include "common/lattice/node.h"
@@ -36,7 +37,14 @@ class Marks {
   }
   Marks(const Marks&) = delete;
   Marks& operator=(const Marks&) = delete;
-  ~Marks() { pool_.push_back(std::move(array_)); }
+  // Short of memory, the array is dropped rather than kept.
+  ~Marks() {
+    try {
+      pool_.push_back(std::move(array_));
+    } catch (const std::bad_alloc&) {
+      array_.entries = {};
+    }
+  }
 
   int& operator[](NodeId id) {
     Entry& entry = array_.entries[id];

@@ -1,5 +1,6 @@
 #include "common/lattice/objects.h"
 
+#include "common/lattice/changes.h"
 #include "common/lattice/placement.h"
 #include "common/lattice/rules.h"
 #include "common/lattice/traversals.h"
@@ -42,14 +43,14 @@ NodeList place_description(Lattice& lattice, const Descr& d) {
   nodes.reserve(d.size());
   for (const Feature& x : d) {
     const NodeId id = nodes.emplace_back(of_formula(lattice, x));
-    if (expanded && lattice.feat_table.find(x)) lattice[id].expanded_in = lattice.epoch;
+    if (expanded && lattice.feat_table.find(x)) set_value(lattice[id].expanded_in, lattice.epoch);
   }
   for (const NodeId id : nodes) add_features(lattice, id);
   return nodes;
 }
 
 void count_occurrences(Lattice& lattice, const NodeList& nodes, int change) {
-  for (const NodeId id : nodes) lattice[id].obj += change;
+  for (const NodeId id : nodes) set_value(lattice[id].obj, lattice[id].obj + change);
 }
 
 // The nodes whose extents hold an object with this description.
@@ -59,14 +60,20 @@ NodeList holders(const Lattice& lattice, const NodeList& nodes) {
 
 void connect_obj(Lattice& lattice, ObjectId o, NodeList nodes) {
   count_occurrences(lattice, nodes, +1);
-  for (const NodeId id : holders(lattice, nodes)) lattice[id].ext.add(o);
+  for (const NodeId id : holders(lattice, nodes)) ext_add(lattice[id].ext, o);
+  if (!lattice.obj_nodes.contains(o)) Undo::on_undo([&lattice, o] { lattice.obj_nodes.erase(o); });
   lattice.obj_nodes[o] = std::move(nodes);
 }
 
+// The entry is taken out whole, so that putting it back allocates nothing.
 void disconnect_obj(Lattice& lattice, ObjectId o, const NodeList& nodes) {
   count_occurrences(lattice, nodes, -1);
-  for (const NodeId id : holders(lattice, nodes)) lattice[id].ext.remove(o);
-  lattice.obj_nodes.erase(o);
+  for (const NodeId id : holders(lattice, nodes)) ext_remove(lattice[id].ext, o);
+  auto entry = std::make_shared<decltype(lattice.obj_nodes)::node_type>();
+  Undo::on_undo([&lattice, entry] {
+    if (*entry) lattice.obj_nodes.insert(std::move(*entry));
+  });
+  *entry = lattice.obj_nodes.extract(o);
 }
 
 NodeList only_in(NodeList nodes, const NodeList& others) {
@@ -80,13 +87,13 @@ void reconnect_obj(Lattice& lattice, ObjectId o, NodeList nodes) {
   NodeList& current = lattice.obj_nodes.at(o);
   if (const NodeList lost = only_in(current, nodes); !lost.empty()) {
     for (const NodeId id : only_in(holders(lattice, lost), holders(lattice, nodes))) {
-      lattice[id].ext.remove(o);
+      ext_remove(lattice[id].ext, o);
     }
   }
-  for (const NodeId id : holders(lattice, only_in(nodes, current))) lattice[id].ext.add(o);
+  for (const NodeId id : holders(lattice, only_in(nodes, current))) ext_add(lattice[id].ext, o);
   count_occurrences(lattice, current, -1);
   count_occurrences(lattice, nodes, +1);
-  current = std::move(nodes);
+  replace(current, std::move(nodes));
 }
 
 }  // namespace

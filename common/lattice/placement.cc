@@ -1,5 +1,6 @@
 #include "common/lattice/placement.h"
 
+#include "common/lattice/changes.h"
 #include "common/lattice/prop.h"
 #include "common/lattice/traversals.h"
 #include "common/lattice/views.h"
@@ -41,10 +42,13 @@ void add_to_index(Lattice& lattice, const LatticeNode& n, const Offers& offers) 
   for (const std::string_view key : offers.all()) lattice.index.add_offer(key, n.id);
 }
 
-// Those of the nodes that the index named that are still in the lattice, each once.
+// Those of the nodes that the index named that are still in the lattice, each once. A node that was
+// placed by a change that was undone may be named too, even past the last node.
 NodeList in_lattice(const Lattice& lattice, NodeList named) {
   Marks seen = lattice.marks();
-  std::erase_if(named, [&](NodeId id) { return !seen.first_visit(id) || !lattice[id].linked; });
+  std::erase_if(named, [&](NodeId id) {
+    return id >= max_id(lattice) || !seen.first_visit(id) || !lattice[id].linked;
+  });
   return named;
 }
 
@@ -105,17 +109,18 @@ NodeSet find_subs(Lattice& lattice, const Feature& f, const NodeSet& sups) {
 void link(Lattice& lattice, LatticeNode& x, const Offers& offers) {
   prof<"Node.connect.sup">([&] {
     for (const NodeId s : x.sup) {
-      lattice[s].sub.remove_all(x.sub);
-      lattice[s].sub.add(x.id);
+      link_add(lattice[s].sub, x.id);
+      link_remove_all(lattice[s].sub, x.sub);
     }
   });
   prof<"Node.connect.sub">([&] {
     for (const NodeId c : x.sub) {
-      lattice[c].sup.remove_all(x.sup);
-      lattice[c].sup.add(x.id);
+      link_add(lattice[c].sup, x.id);
+      link_remove_all(lattice[c].sup, x.sup);
     }
   });
-  x.linked = true;
+  set_value(x.linked, true);
+  // Left as it is by an undo: it only names candidates, and may name some that are gone.
   add_to_index(lattice, x, offers);
 }
 
@@ -133,7 +138,7 @@ Placed alloc_opt(Lattice& lattice, const Feature& f) {
   x.sup = prof<"Node.alloc.sup">([&] { return find_sups(lattice, f, offers); });
   if (x.sup.cardinal() == 1) {
     if (LatticeNode& only = lattice[*x.sup.begin()]; entails(lattice, only.f, f)) {
-      only.f = f;  // it stays filed under its first feature only
+      replace(only.f, f);  // it stays filed under its first feature only
       return {only.id, false};
     }
   }
@@ -143,6 +148,8 @@ Placed alloc_opt(Lattice& lattice, const Feature& f) {
     x.sub = prof<"Node.alloc.sub">([&] { return find_subs(lattice, f, x.sup); });
     x.ext = prof<"Node.alloc.sub.ext">([&] { return union_of_extents(lattice, x.sub); });
   }
+  lattice.nodes.make_room();
+  Undo::on_undo([&lattice] { lattice.nodes.pop_back(); });
   LatticeNode& placed = lattice.nodes.emplace_back(std::move(x));
   prof<"Node.connect_feat">([&] { connect_feat(lattice, placed, offers); });
   return {placed.id, true};
@@ -152,8 +159,8 @@ void bridge_gap(Lattice& lattice, const LatticeNode& gone) {
   for (const NodeId c : gone.sub) {
     const auto still_above = NodeSet::of_list(reachable(lattice, lattice[c].sup, sup));
     for (const NodeId s : gone.sup.subtract(still_above)) {
-      lattice[s].sub.add(c);
-      lattice[c].sup.add(s);
+      link_add(lattice[s].sub, c);
+      link_add(lattice[c].sup, s);
     }
   }
 }
@@ -164,12 +171,13 @@ void disconnect_feat(Lattice& lattice, const LatticeNode& n) {
     bridge_gap(lattice, n);
   });
   prof<"Node.free.terms">([&] {
+    forget_term_nodes_on_undo(lattice);
     for (const std::string& term : Syntax::get_terms(lattice.feat.print(n.f))) {
       lattice.term_nodes[term].remove(n.id);
     }
   });
   lattice.feat_table.erase(n);
-  ++lattice.epoch;
+  set_value(lattice.epoch, lattice.epoch + 1);
 }
 
 }  // namespace
@@ -195,16 +203,16 @@ void index_some(Lattice& lattice) {
 
 void unlink(Lattice& lattice, NodeId id) {
   LatticeNode& n = lattice[id];
-  for (const NodeId s : n.sup) lattice[s].sub.remove(id);
-  for (const NodeId c : n.sub) lattice[c].sup.remove(id);
-  n.linked = false;
+  for (const NodeId s : n.sup) link_remove(lattice[s].sub, id);
+  for (const NodeId c : n.sub) link_remove(lattice[c].sup, id);
+  set_value(n.linked, false);
 }
 
 void relink(Lattice& lattice, NodeId id) {
   LatticeNode& n = lattice[id];
   const Offers offers(lattice.feat, n.f);
-  n.sup = find_sups(lattice, n.f, offers);
-  n.sub = n.is_value ? NodeSet() : find_subs(lattice, n.f, n.sup);
+  replace(n.sup, find_sups(lattice, n.f, offers));
+  replace(n.sub, n.is_value ? NodeSet() : find_subs(lattice, n.f, n.sup));
   link(lattice, n, offers);
 }
 

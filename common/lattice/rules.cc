@@ -2,6 +2,7 @@
 
 #include "common/contract/source.h"
 #include "common/lattice/prop.h"
+#include "src/support/undo.h"
 
 namespace velkaro::Node {
 
@@ -10,13 +11,19 @@ std::shared_ptr<const Rule> add_rule(Lattice& lattice, Prop query, std::optional
   check_belongs(lattice, query);
   auto rule = std::make_shared<const Rule>(
       Rule{std::move(query), std::move(on_enter), std::move(on_leave)});
+  Undo::make_room(lattice.rules);
+  Undo::on_undo([&lattice] { lattice.rules.erase(lattice.rules.begin()); });
   lattice.rules.insert(lattice.rules.begin(), rule);
   return rule;
 }
 
 void del_rule(Lattice& lattice, const Rule& rule) {
   const auto place = std::ranges::find(lattice.rules, &rule, &std::shared_ptr<const Rule>::get);
-  if (place != lattice.rules.end()) lattice.rules.erase(place);
+  if (place == lattice.rules.end()) return;
+  Undo::on_undo([&lattice, at = place - lattice.rules.begin(), kept = *place] {
+    lattice.rules.insert(lattice.rules.begin() + at, kept);
+  });
+  lattice.rules.erase(place);
 }
 
 Matches rules_matching(const Lattice& lattice, ObjectId o) {

@@ -1,12 +1,25 @@
 #include "common/lattice/views.h"
 
 #include "common/lattice/bounds.h"
+#include "common/lattice/changes.h"
 #include "common/lattice/prop.h"
 
 namespace velkaro::Node {
 namespace {
 
 using States = std::vector<ViewState>;
+
+// The states of a view that follows the lattice, changed so that a failed change can undo it.
+void set_state(States& states, NodeId id, ViewState state) {
+  Undo::on_undo([&states, id, old = states[id]] { states[id] = old; });
+  states[id] = state;
+}
+
+void grow(States& states, std::size_t size) {
+  if (states.size() >= size) return;
+  Undo::on_undo([&states, old = states.size()] { states.resize(old); });
+  states.resize(size);
+}
 
 constexpr ViewState all_of_it = {.holds = true, .below_may_hold = true, .below_may_fail = false};
 constexpr ViewState none_of_it = {.holds = false, .below_may_hold = false, .below_may_fail = true};
@@ -64,11 +77,12 @@ View add_view(Lattice& lattice, Prop prop, States states) {
 // above itself.
 void announce(const Lattice& lattice, States& states, const LatticeNode& n, bool hold, bool fail) {
   const auto is_news = [&](NodeId id) {
-    ViewState& state = states[id];
-    const ViewState before = state;
+    ViewState state = states[id];
     state.below_may_hold = state.below_may_hold || hold;
     state.below_may_fail = state.below_may_fail || fail;
-    return state != before;
+    if (state == states[id]) return false;
+    set_state(states, id, state);
+    return true;
   };
   detail::walk(lattice, n, is_news, sup, do_nothing);
 }
@@ -84,8 +98,8 @@ ViewState state_from_below(const States& states, const LatticeNode& n, bool hold
 }
 
 void select(const Lattice& lattice, ComputedView& view, NodeId id, bool holds) {
-  view.states.resize(max_id(lattice));
-  view.states[id] = state_from_below(view.states, lattice[id], holds);
+  grow(view.states, max_id(lattice));
+  set_state(view.states, id, state_from_below(view.states, lattice[id], holds));
   announce(lattice, view.states, lattice[id], holds, !holds);
 }
 
@@ -165,13 +179,17 @@ void extend_views(Lattice& lattice, NodeId id) {
   Common::weak_iter(lattice.view_cache, [&](const View& view) {
     const bool holds = eval_view(lattice, view->prop, lattice[id].f);
     select(lattice, *view, id, holds);
-    if (!holds) view->states[id].below_may_fail = true;
+    if (!holds) {
+      ViewState state = view->states[id];
+      state.below_may_fail = true;
+      set_state(view->states, id, state);
+    }
   });
 }
 
 void repair_views(Lattice& lattice, const NodeList& moved) {
   Common::weak_iter(lattice.view_cache, [&](const View& view) {
-    if (view != lattice.features_view) view->states = get_view_array(lattice, view->prop);
+    if (view != lattice.features_view) replace(view->states, get_view_array(lattice, view->prop));
   });
   // What is shown is the user's choice, and stays. Only the hints about it have to follow.
   States& states = lattice.features_view->states;

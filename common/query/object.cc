@@ -1,5 +1,6 @@
 #include "common/query/object.h"
 
+#include "common/lattice/changes.h"
 #include "common/lattice/objects.h"
 
 namespace velkaro {
@@ -67,6 +68,7 @@ Descr Object::make_descr(ObjectId o, Descr intrinsic) const {
 Updates Object::make(std::optional<SourceRef> source, ObjectId o, Descr intrinsic,
                      Descr extrinsic) {
   if (!Oid::valid(o) || holds(o)) throw Invalid_obj(o);
+  Undo::on_undo([this, o] { entries_.erase(o); });
   entries_[o] = {std::move(source), std::move(extrinsic)};
   return Node::add_obj(*lattice_, o, make_descr(o, std::move(intrinsic)));
 }
@@ -86,13 +88,18 @@ Updates Object::move_intr(ObjectId o, const Formula& change) {
 Updates Object::move(ObjectId o, const Formula& change) {
   const Log& log = lattice_->log;
   Descr extr = log.apply(get_extr(o), change);
-  entries_[o].extr = std::move(extr);
+  Node::replace(entries_[o].extr, std::move(extr));
   return Node::move_obj(*lattice_, o, log.apply(get_descr(o), change));
 }
 
 Updates Object::remove(ObjectId o) {
   require_valid(o, 136);
-  entries_.erase(o);
+  // The entry is taken out whole, so that putting it back allocates nothing.
+  auto entry = std::make_shared<decltype(entries_)::node_type>();
+  Undo::on_undo([this, entry] {
+    if (*entry) entries_.insert(std::move(*entry));
+  });
+  *entry = entries_.extract(o);
   return Node::remove_obj(*lattice_, o);
 }
 

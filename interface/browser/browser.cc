@@ -18,7 +18,11 @@ void Browser::refresh_when_idle() {
   screen.poll([this] {
     const std::size_t pending = context.nb_updates();
     screen.show_pending(pending);
-    if (pending == 0) refresh();
+    if (pending == 0) {
+      refresh();
+      // What the update thread could not do, such as an import for which memory ran out.
+      for (const std::string& report : context.take_reports()) screen.error_message(report);
+    }
     return pending > 0;
   });
 }

@@ -3,6 +3,8 @@
 #include <iterator>
 #include <map>
 
+#include "src/support/undo.h"
+
 namespace velkaro::Term {
 namespace {
 
@@ -10,16 +12,29 @@ std::map<std::string, entry> table;
 
 using Side = LSet<Tokens> entry::*;
 
+void add_to(LSet<Tokens>& set, Tokens condition) {
+  if (set.mem(condition)) return;
+  Undo::on_undo([&set, condition] { set.remove(condition); });
+  set.add(std::move(condition));
+}
+
+void remove_from(LSet<Tokens>& set, Tokens condition) {
+  if (!set.mem(condition)) return;
+  Undo::on_undo([&set, condition]() mutable { set.add(std::move(condition)); });
+  set.remove(condition);
+}
+
 void add(Side side, Side converse, const std::string& name, const Tokens& condition) {
-  (get(name).*side).add(condition);
-  if (const auto* other = single_term(condition)) (get(*other).*converse).add({Token::Term{name}});
+  add_to(get(name).*side, condition);
+  if (const auto* other = single_term(condition))
+    add_to(get(*other).*converse, {Token::Term{name}});
 }
 
 void del(Side side, Side converse, const std::string& name, const Tokens& condition) {
   if (const auto* other = single_term(condition)) {
-    (get(*other).*converse).remove({Token::Term{name}});
+    remove_from(get(*other).*converse, {Token::Term{name}});
   }
-  (get(name).*side).remove(condition);
+  remove_from(get(name).*side, condition);
 }
 
 }  // namespace
@@ -32,7 +47,10 @@ void load(State state) {
 
 State save() { return {table.begin(), table.end()}; }
 
-entry& get(const std::string& name) { return table[name]; }
+entry& get(const std::string& name) {
+  if (!table.contains(name)) Undo::on_undo([name] { table.erase(name); });
+  return table[name];
+}
 const LSet<Tokens>& get_sufs(const std::string& name) { return get(name).sufs; }
 const LSet<Tokens>& get_necs(const std::string& name) { return get(name).necs; }
 

@@ -102,8 +102,9 @@ void Cis::remove(int x) {
   } else if (x == run->high) {
     --run->high;
   } else {
-    const Run below{std::exchange(run->low, x + 1), x - 1};
-    runs_.insert(run, below);
+    // The insertion comes first: if it fails for want of memory, the set is as it was.
+    const auto above = runs_.insert(run, {run->low, x - 1}) + 1;
+    above->low = x + 1;
   }
 }
 

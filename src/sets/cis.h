@@ -15,8 +15,9 @@ namespace velkaro {
 // equal runs, since two runs never touch.
 //
 // The set is read from its greatest element down but stored the other way round, so that adding a
-// new greatest element is an append. The operations on one element change the set in place; those
-// on two sets make a new one, and skip over the larger set when the other is small.
+// new greatest element is an append. The operations on one element change the set in place, and
+// leave it as it was if they throw; those on two sets make a new one, and skip over the larger set
+// when the other is small.
 class Cis {
  public:
   struct Run {

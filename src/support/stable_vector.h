@@ -60,10 +60,16 @@ class StableVector {
   const T& operator[](std::size_t i) const { return chunks_[i / chunk_size][i % chunk_size]; }
   std::size_t size() const { return size_; }
 
+  // Takes the memory for one more element, so that emplacing it allocates nothing.
+  void make_room() {
+    if (size_ < chunks_.size() * chunk_size) return;
+    if (chunks_.size() == chunks_.capacity()) chunks_.reserve(2 * chunks_.size() + 1);
+    chunks_.push_back(std::allocator<T>().allocate(chunk_size));
+  }
+
   template <class... Arguments>
   T& emplace_back(Arguments&&... arguments) {
-    if (size_ == chunks_.size() * chunk_size)
-      chunks_.push_back(std::allocator<T>().allocate(chunk_size));
+    make_room();
     T* slot = &chunks_[size_ / chunk_size][size_ % chunk_size];
     std::construct_at(slot, std::forward<Arguments>(arguments)...);
     ++size_;

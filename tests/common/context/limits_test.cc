@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <string>
 
 #include "tests/support/scratch_directory.h"
@@ -70,6 +71,72 @@ TEST(UnderAMemoryLimit, AContextStartsAndImports) {
         },
         testing::ExitedWithCode(0), "");
   }
+}
+
+// Titles of words that no other entry has, so that the lattice grows much faster than the file.
+std::string wordy_bibliography(const ScratchDirectory& files, int entries) {
+  std::string text;
+  for (int i = 0; i < entries; ++i) {
+    const std::string n = std::to_string(i);
+    text += "@misc{k" + n + ", title = {Alpha" + n + " Beta" + n + " Gamma" + n + " Delta" + n +
+            "}, author = {Writer" + n + "}, year = " + std::to_string(1950 + i % 70) + "}\n";
+  }
+  return files.write("wordy.bib", text);
+}
+
+void limit_address_space(std::size_t room) {
+  rlimit limit{};
+  getrlimit(RLIMIT_AS, &limit);
+  limit.rlim_cur = address_space() + room;
+  setrlimit(RLIMIT_AS, &limit);
+}
+
+// The import stops where memory runs out, says so and how far it came, and leaves what was there
+// before; the context can then be saved, and takes a smaller file once the large one is removed.
+TEST(UnderAMemoryLimit, AnImportThatDoesNotFitIsDroppedAndTold) {
+#ifdef SANITIZED
+  GTEST_SKIP() << "the sanitizer's own heap";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const ScratchDirectory files;
+  constexpr int entries = 60000;
+  const std::string large = wordy_bibliography(files, entries);
+  const std::string small = bibliography(files, 100);
+  const auto import_and_save = [&] {
+    TestContext context;
+    context.add(R"(name is "mine")");
+    context.import_file(large);
+    const std::vector<std::string> reports = context.take_reports();
+    std::smatch counts;
+    if (reports.size() != 1 ||
+        !std::regex_search(reports[0], counts, std::regex("(\\d+) of (\\d+) records"))) {
+      return 2;
+    }
+    const int came = context.count("title");
+    if (std::stoi(counts[1]) != came || std::stoi(counts[2]) != entries || came == entries) {
+      return 3;
+    }
+    if (context.count(R"(name is "mine")") != 1) return 4;
+    std::cerr << reports[0] << '\n';
+    context.save(files / "partial");
+    context.final_source(large);
+    context.wait_updates();
+    context.import_file(small);
+    if (context.count("title") != 100 || context.count() != 101) return 5;
+    return came;
+  };
+  // The death test runs in a process of its own, which has its own scratch directory.
+  EXPECT_EXIT(
+      {
+        limit_address_space(200 * megabyte);
+        const int came = import_and_save();
+        if (came < 10) std::exit(came);
+        TestContext loaded;
+        loaded.load(files / "partial");
+        const bool same = loaded.count("title") == came && loaded.count(R"(name is "mine")") == 1;
+        std::exit(same ? 0 : 6);
+      },
+      testing::ExitedWithCode(0), "Memory ran out while importing .*wordy.bib");
 }
 
 }  // namespace

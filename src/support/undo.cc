@@ -1,0 +1,41 @@
+#include "src/support/undo.h"
+
+#include <ranges>
+#include <vector>
+
+namespace velkaro::Undo {
+namespace {
+
+struct Log {
+  bool recording = false;
+  std::vector<std::function<void()>> reverses;  // its capacity is kept from one change to the next
+};
+
+thread_local Log journal;
+
+}  // namespace
+
+bool recording() { return journal.recording; }
+
+namespace detail {
+
+void record(std::function<void()> reverse) { journal.reverses.push_back(std::move(reverse)); }
+
+void begin() {
+  journal.reverses.clear();
+  journal.recording = true;
+}
+
+void commit() noexcept {
+  journal.recording = false;
+  journal.reverses.clear();
+}
+
+void roll_back() noexcept {
+  journal.recording = false;
+  for (auto& reverse : std::views::reverse(journal.reverses)) reverse();
+  journal.reverses.clear();
+}
+
+}  // namespace detail
+}  // namespace velkaro::Undo

@@ -1,0 +1,23 @@
+// Allocations that fail on purpose, as they do when memory runs out.
+//
+// A test program that links failing_allocations.cc has its global operator new replaced: it counts
+// the allocations of every thread, and throws bad_alloc for the chosen one, and for every one
+// after it too if asked, until stop.
+#pragma once
+
+#include <cstddef>
+
+namespace velkaro::FailingAllocations {
+
+// False where the program cannot have operator new replaced, as under ThreadSanitizer.
+bool available();
+
+// The n-th allocation from now on fails, n from 1. With `elsewhere`, only those of the other
+// threads count, such as the update thread of a context that this one waits for.
+void fail_at(std::size_t n, bool and_all_after = false, bool elsewhere = false);
+void stop();
+
+// Whether the chosen allocation has come, and failed. Stopping leaves the answer as it is.
+bool failed();
+
+}  // namespace velkaro::FailingAllocations
