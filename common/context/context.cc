@@ -69,9 +69,8 @@ void Context::apply_updates() {
   }
 }
 
-// The walks over a large lattice are bound by the translation of addresses, so the first gigabyte
-// of a context is kept in huge pages: at 100,000 objects, expanding a feature takes about half the
-// time then, and an import a fifth less.
+// The old workspace's memory goes back to the system at once, so that a large context that has
+// been closed does not stay charged to the process while the next one grows.
 void Context::install(Workspace::State state) {
   const Lock lock;
   workspace_ = std::make_unique<Workspace>(components_, pending_, std::move(state));
