@@ -11,8 +11,12 @@
 // The allocator reads these before main, as it first allocates, and does not take them from the
 // environment, where the programs that we start would inherit them. Huge pages go to its metadata
 // as well as to the heap. It keeps no arena for each processor: the update thread and the window
-// thread take turns, and memory that one frees is reused by the other.
-[[gnu::used]] const char* malloc_conf = "thp:always,metadata_thp:always,narenas:1";
+// thread take turns, and memory that one frees is reused by the other. Nor does it keep a separate
+// arena for large blocks: the address space that such an arena takes and keeps is then not there
+// for the one heap, and under a limit on address space an import of 100,000 entries needed 70 MB
+// more for it.
+[[gnu::used]] const char* malloc_conf =
+    "thp:always,metadata_thp:always,narenas:1,oversize_threshold:0";
 #endif
 
 namespace velkaro {
