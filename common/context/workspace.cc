@@ -46,10 +46,8 @@ void Workspace::remove_object(ObjectId o) {
 
 std::string Workspace::drop_for_memory(const Update& update) {
   if (const auto* make = std::get_if<update::Make>(&update)) {
-    const auto entry = sources.entries().find(make->source);
-    if (entry != sources.entries().end()) {
-      if (Oid::valid(make->oid)) Oid::free(make->oid);
-      entry->second.source->forget(make->ref, make->oid);
+    if (sources.entries().contains(make->source)) {
+      let_go(*make);
       return drop_import(make->source, 1);
     }
   }
@@ -79,21 +77,32 @@ std::string Workspace::drop_for_memory(const Update& update) {
   return "Memory ran out, and " + count + " updates were not applied.";
 }
 
+// The objects of a source are given their identifiers before they are made.
+void Workspace::let_go(const update::Make& make) {
+  if (Oid::valid(make.oid)) Oid::free(make.oid);
+  sources.entries().at(make.source).source->forget(make.ref, make.oid);
+}
+
+// The entry of the source that announced this one, while it is still registered as that source.
+SourceRegistry::Entries::const_iterator Workspace::announcer(
+    SourceRegistry::Entries::const_iterator entry) const {
+  const SourceRegistry::Entries& entries = sources.entries();
+  if (!entry->second.parent) return entries.end();
+  const auto parent = entries.find(entry->second.parent->url());
+  return parent != entries.end() && parent->second.source == entry->second.parent ? parent
+                                                                                  : entries.end();
+}
+
 // The import is that of the source at the top of those that announced this one.
 std::string Workspace::drop_import(const std::string& source, std::size_t failed) {
   const SourceRegistry::Entries& entries = sources.entries();
   auto top = entries.find(source);
-  while (top->second.parent) {
-    const auto parent = entries.find(top->second.parent->url());
-    if (parent == entries.end() || parent->second.source != top->second.parent) break;
-    top = parent;
-  }
+  for (auto up = announcer(top); up != entries.end(); up = announcer(up)) top = up;
   const Source& root = *top->second.source;
   const std::size_t dropped = pending.drop(
       [&](const update::Make& make) {
         if (!in_import(make.source, root)) return false;
-        if (Oid::valid(make.oid)) Oid::free(make.oid);
-        entries.at(make.source).source->forget(make.ref, make.oid);
+        let_go(make);
         return true;
       },
       [&](const std::string& parent) { return in_import(parent, root); });
@@ -111,12 +120,8 @@ std::string Workspace::drop_import(const std::string& source, std::size_t failed
 
 bool Workspace::in_import(const std::string& source, const Source& root) const {
   const SourceRegistry::Entries& entries = sources.entries();
-  for (auto entry = entries.find(source); entry != entries.end();) {
+  for (auto entry = entries.find(source); entry != entries.end(); entry = announcer(entry)) {
     if (entry->second.source.get() == &root) return true;
-    if (!entry->second.parent) return false;
-    const auto parent = entries.find(entry->second.parent->url());
-    if (parent == entries.end() || parent->second.source != entry->second.parent) return false;
-    entry = parent;
   }
   return false;
 }

@@ -65,6 +65,9 @@ class Workspace {
   WellRegistry wells;
 
  private:
+  void let_go(const update::Make& make);
+  SourceRegistry::Entries::const_iterator announcer(
+      SourceRegistry::Entries::const_iterator entry) const;
   std::string drop_import(const std::string& source, std::size_t failed);
   bool in_import(const std::string& source, const Source& root) const;
 
