@@ -2,7 +2,10 @@
 
 #include <array>
 #include <iterator>
+#include <mutex>
 #include <ranges>
+
+#include "src/support/suffixes.h"
 
 namespace velkaro::Sentence {
 namespace {
@@ -12,10 +15,19 @@ constexpr std::array<std::string_view, 4> keyword_names = {"is", "contains", "be
 
 std::string_view name_of(Keyword keyword) { return keyword_names[static_cast<int>(keyword)]; }
 
+// Below this length, reading a text again for each piece costs less than indexing it.
+constexpr std::size_t indexed_from = 4096;
+
 Formula formula(const Param& param, Keyword keyword, WordPattern pattern) {
   std::string normalized = param.normalize(pattern.text);
-  return {keyword, pattern.anchored_start, std::move(pattern.text), pattern.anchored_end,
-          std::move(normalized)};
+  Lookup lookup;
+  if (normalized.size() >= indexed_from) lookup.slot = std::make_shared<Lookup::Slot>();
+  return {keyword,
+          pattern.anchored_start,
+          std::move(pattern.text),
+          pattern.anchored_end,
+          std::move(normalized),
+          std::move(lookup)};
 }
 
 // The text in which a pattern is looked for.
@@ -30,8 +42,8 @@ class Subject {
     return i == text_.size() ? f_.anchored_end : param_.separator(text_[i]);
   }
 
-  bool contains(const Formula& y) const {
-    if (y.normalized.empty()) return true;
+  bool contains(const Formula& y) const;
+  bool contains_by_reading(const Formula& y) const {
     for (auto i = text_.find(y.normalized); i != std::string_view::npos;
          i = text_.find(y.normalized, i + 1)) {
       if (anchors_hold(y, i)) return true;
@@ -55,6 +67,85 @@ class Subject {
   const Formula& f_;
   std::string_view text_;
 };
+
+// The word starts of a text sorted by the text that follows them answer a piece anchored at its
+// start with two binary searches, and a separator after it with one more for each separator. The
+// word ends sorted by the text before them, read backwards, answer a piece anchored at its end
+// alone; they are kept only where values offer such pieces by the thousand.
+class WordIndex {
+ public:
+  WordIndex(const Param& param, const Formula& f) : text_end_is_word_end_(f.anchored_end) {
+    const std::string_view text = f.normalized;
+    const Subject subject(param, f);
+    for (int c = 0; c < 256; ++c) {
+      if (param.separator(static_cast<char>(c))) separators_ += static_cast<char>(c);
+    }
+    for (const std::uint32_t i : suffix_order(text)) {
+      if (subject.word_starts_at(i)) starts_.push_back(i);
+    }
+    starts_.shrink_to_fit();
+    if (!param.key_word_ends) return;
+    backwards_.assign(text.rbegin(), text.rend());
+    for (const std::uint32_t r : suffix_order(backwards_)) {
+      if (subject.word_ends_at(text.size() - r)) ends_.push_back(r);
+    }
+    ends_.shrink_to_fit();
+  }
+
+  // Whether text, the one indexed, holds y where y's anchors allow; nothing if only reading it
+  // again can tell.
+  std::optional<bool> contains(std::string_view text, const Formula& y) const {
+    const std::string_view piece = y.normalized;
+    if (y.anchored_start) {
+      const auto found = std::ranges::equal_range(
+          starts_, piece, {}, [&](std::uint32_t i) { return text.substr(i, piece.size()); });
+      if (found.empty() || !y.anchored_end) return !found.empty();
+      // Those that end the text come first, and the others in the order of the byte after them.
+      const auto after = [&](std::uint32_t i) {
+        return i + piece.size() == text.size() ? -1
+                                               : static_cast<unsigned char>(text[i + piece.size()]);
+      };
+      if (after(found.front()) == -1 && text_end_is_word_end_) return true;
+      return std::ranges::any_of(separators_, [&](char c) {
+        return std::ranges::binary_search(found, static_cast<unsigned char>(c), {}, after);
+      });
+    }
+    if (y.anchored_end && !backwards_.empty()) {
+      const std::string backwards(piece.rbegin(), piece.rend());
+      const std::string_view all = backwards_;
+      return std::ranges::binary_search(
+          ends_, std::string_view(backwards), {},
+          [&](std::uint32_t r) { return all.substr(r, backwards.size()); });
+    }
+    return std::nullopt;
+  }
+
+ private:
+  std::vector<std::uint32_t> starts_;  // into the text
+  std::vector<std::uint32_t> ends_;    // into backwards_: the text there is what precedes the end
+  std::string backwards_;              // the text, last byte first
+  std::string separators_;
+  bool text_end_is_word_end_;
+};
+
+}  // namespace
+
+struct Lookup::Slot {
+  std::once_flag made;
+  std::unique_ptr<const WordIndex> index;
+};
+
+namespace {
+
+bool Subject::contains(const Formula& y) const {
+  if (y.normalized.empty()) return true;
+  if (Lookup::Slot* const slot = f_.lookup.slot.get()) {
+    std::call_once(slot->made,
+                   [&] { slot->index = std::make_unique<const WordIndex>(param_, f_); });
+    if (const auto found = slot->index->contains(text_, y)) return *found;
+  }
+  return contains_by_reading(y);
+}
 
 // "is" has to be spelled out; of the other keywords any beginning will do.
 std::optional<Keyword> keyword_of(std::string_view word) {

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <algorithm>
+#include <compare>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,20 @@ struct WordPattern {
 
 enum class Keyword : std::uint8_t { is, contains, beginswith, endswith };
 
+// Where the words of a long text start and end, in the order of what follows and precedes them, so
+// that a piece is found in it without reading it all again. It is made the first time a piece is
+// looked for, and shared by the copies of the formula, which may be read from several threads. It
+// only serves speed, so two compare equal whatever they hold.
+struct Lookup {
+  struct Slot;
+  std::shared_ptr<Slot> slot;  // null for a short text, which is quicker to read again
+
+  friend bool operator==(const Lookup& /*a*/, const Lookup& /*b*/) { return true; }
+  friend std::strong_ordering operator<=>(const Lookup& /*a*/, const Lookup& /*b*/) {
+    return std::strong_ordering::equal;
+  }
+};
+
 // Its pattern is anchored at both ends when the keyword is `is`.
 struct Formula {
   Keyword keyword;
@@ -28,6 +44,7 @@ struct Formula {
   std::string text;
   bool anchored_end;
   std::string normalized;  // the text as it is compared
+  Lookup lookup{};         // into normalized
   auto operator<=>(const Formula&) const = default;
 };
 

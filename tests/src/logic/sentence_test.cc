@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "tests/src/logic/in_text.h"
 
 namespace velkaro {
@@ -58,6 +60,58 @@ TEST(Sentence, FeaturesAndGeneralisation) {
   EXPECT_EQ(L::gen(R"(c "a")", R"(c "a")"), R"(contains "a")");
   EXPECT_EQ(L::gen(R"(c "a")", R"(c "a")", {R"(is "ab")"}), "");
   EXPECT_EQ(L::gen(R"(c "a")", R"(c "ab")"), "");
+}
+
+constexpr Sentence::Param param_with_ends = {
+    .normalize_is = param.normalize_is,
+    .normalize = lower_case,
+    .separator = [](char c) { return c == ' ' || c == ','; },
+    .words = param.words,
+    .key_word_ends = true,
+};
+
+// Whether y is in x where their anchors allow, read position by position.
+bool contained(const Sentence::Param& p, const Sentence::Formula& x, const Sentence::Formula& y) {
+  const std::string& text = x.normalized;
+  const std::string& piece = y.normalized;
+  for (std::size_t i = 0; i + piece.size() <= text.size(); ++i) {
+    const std::size_t end = i + piece.size();
+    if (text.compare(i, piece.size(), piece) != 0) continue;
+    if (y.anchored_start && !(i == 0 ? x.anchored_start : p.separator(text[i - 1]))) continue;
+    if (y.anchored_end && !(end == text.size() ? x.anchored_end : p.separator(text[end]))) continue;
+    return true;
+  }
+  return false;
+}
+
+// A long value is looked up in an index of its words, which must answer as reading it would: on
+// runs of separators, repeated words, pieces that cross words or stop inside one, at both ends.
+TEST(Sentence, LongValuesAnswerAsReadingThemDoes) {
+  std::mt19937 dice(11);
+  const auto below = [&](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(dice);
+  };
+  for (const Sentence::Param* p : {&param, &param_with_ends}) {
+    for (const std::string_view letters : {"ab ", "aB ,", "abcdefgh  ,"}) {
+      std::string text;
+      while (text.size() < 9000) text += letters[below(letters.size())];
+      text += text.substr(0, 5000);
+      TokenStream read = Syntax::from_string("is " + Syntax::stringizer({Token::String{text}}));
+      const Sentence::Formula value = *Sentence::parse(*p, read);
+      for (int round = 0; round < 3000; ++round) {
+        std::string piece = text.substr(below(text.size()), 1 + below(round % 3 == 0 ? 40 : 6));
+        if (round % 5 == 0) piece[below(piece.size())] = letters[below(letters.size())];
+        if (round % 7 == 0) piece = text.substr(text.size() - piece.size());
+        if (round % 11 == 0) piece = text.substr(0, piece.size());
+        const std::string query = std::string("c ") + (round % 2 == 0 ? "{" : "") +
+                                  Syntax::stringizer({Token::String{piece}}) +
+                                  (round % 4 < 2 ? "}" : "");
+        TokenStream stream = Syntax::from_string(query);
+        const Sentence::Formula y = *Sentence::parse(*p, stream);
+        EXPECT_EQ(Sentence::entails(*p, value, y), contained(*p, value, y)) << query;
+      }
+    }
+  }
 }
 
 }  // namespace
