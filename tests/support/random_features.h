@@ -38,6 +38,15 @@ class RandomFeatures {
     }
   }
 
+  // A value of some thousands of bytes, made of the same few words, which the logic of strings
+  // looks pieces up in by an index rather than by reading it.
+  Feature long_value() {
+    const std::string attribute = text_attribute();
+    std::string text;
+    while (text.size() < 5000) text += text_for(attribute) + " ";
+    return feature(attribute + " is " + quoted(text + text_for(attribute)));
+  }
+
   // What a user might type.
   Feature typed() {
     switch (below(8)) {

@@ -82,7 +82,11 @@ class LatticeModel : public testing::TestWithParam<unsigned> {
   Descr some_descr() {
     Descr d;
     for (std::size_t n = random_.below(4); n > 0; --n) {
-      d.push_back(random_.below(6) == 0 ? random_.typed() : random_.value());
+      if (random_.below(300) == 0) {
+        d.push_back(random_.long_value());
+      } else {
+        d.push_back(random_.below(6) == 0 ? random_.typed() : random_.value());
+      }
     }
     return d;
   }

@@ -122,12 +122,26 @@ Descr fresh_description() {
           feature("author is \"Nobody\""), feature("'a new term'")};
 }
 
+// Long enough for its words to be looked up in an index, which is made while it is placed.
+Descr long_description() {
+  std::string title;
+  while (title.size() < 5000) title += "Logic for logics of old, ";
+  return {feature("title is \"" + title + "and a last word\""), feature("year = 2031")};
+}
+
 const std::vector<Change> changes = {
     {"placing an object",
      [](World& w) {
        const ObjectId o = Oid::alloc();
        Updates fired = Node::add_obj(*w.lattice, o, fresh_description());
        w.objects[o] = fresh_description();
+       return fired;
+     }},
+    {"placing an object with a long title",
+     [](World& w) {
+       const ObjectId o = Oid::alloc();
+       Updates fired = Node::add_obj(*w.lattice, o, long_description());
+       w.objects[o] = long_description();
        return fired;
      }},
     {"moving an object into a rule",

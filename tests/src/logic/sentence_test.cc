@@ -96,8 +96,12 @@ TEST(Sentence, LongValuesAnswerAsReadingThemDoes) {
       std::string text;
       while (text.size() < 9000) text += letters[below(letters.size())];
       text += text.substr(0, 5000);
-      TokenStream read = Syntax::from_string("is " + Syntax::stringizer({Token::String{text}}));
-      const Sentence::Formula value = *Sentence::parse(*p, read);
+      // A value is anchored at both ends, a piece of text at neither.
+      std::vector<Sentence::Formula> subjects;
+      for (const char* keyword : {"is ", "c "}) {
+        TokenStream read = Syntax::from_string(keyword + Syntax::stringizer({Token::String{text}}));
+        subjects.push_back(*Sentence::parse(*p, read));
+      }
       for (int round = 0; round < 3000; ++round) {
         std::string piece = text.substr(below(text.size()), 1 + below(round % 3 == 0 ? 40 : 6));
         if (round % 5 == 0) piece[below(piece.size())] = letters[below(letters.size())];
@@ -108,7 +112,10 @@ TEST(Sentence, LongValuesAnswerAsReadingThemDoes) {
                                   (round % 4 < 2 ? "}" : "");
         TokenStream stream = Syntax::from_string(query);
         const Sentence::Formula y = *Sentence::parse(*p, stream);
-        EXPECT_EQ(Sentence::entails(*p, value, y), contained(*p, value, y)) << query;
+        for (const Sentence::Formula& x : subjects) {
+          EXPECT_EQ(Sentence::entails(*p, x, y), contained(*p, x, y))
+              << (x.keyword == Sentence::Keyword::is ? "is, " : "c, ") << query;
+        }
       }
     }
   }
