@@ -139,13 +139,17 @@ TEST_P(ImportOutOfMemory, IsUndoneDroppedToldAndCanBeRemoved) {
 INSTANTIATE_TEST_SUITE_P(EachAllocation, ImportOutOfMemory, testing::Bool(),
                          [](const auto& info) { return info.param ? "AndAllAfter" : "Once"; });
 
-// A context with something of every kind: objects by hand and from a source, a well, a rule, an
-// axiom and a shown feature. The source's file has changed since it was read.
+// A context with something of every kind: objects by hand and from two sources, a well, a rule,
+// an axiom and a shown feature. The source's file has changed since it was read.
 struct Prepared {
   explicit Prepared(const ScratchDirectory& files)
-      : source(bibliography(files)), well(files / "well.bib"), files(files) {
+      : source(bibliography(files)),
+        other(files.write("other.bib", "@article{o1, title = {Other}}\n")),
+        well(files / "well.bib"),
+        files(files) {
     mine = context.add(R"(name is "mine", 'kept')");
     context.import_file(source);
+    context.import_file(other);
     context.init_well(well, context.query("title"));
     context.init_rule(context.query(R"(title contains "Word1")"),
                       {ChangeKind::Extr, context.query("'kept'")});
@@ -174,6 +178,7 @@ struct Prepared {
 
   TestContext context;
   std::string source;
+  std::string other;  // a second source
   std::string well;
   const ScratchDirectory& files;
   ObjectId mine = Oid::none;
@@ -269,6 +274,9 @@ const std::vector<ContextChange> window_changes = {
      [](Prepared& p) {
        return [&p, to = p.files / "renamed.bib"] { p.context.relocate_source(p.source, to); };
      }},
+    // The source in the way goes first.
+    {"renaming a source onto another",
+     [](Prepared& p) { return [&p] { p.context.relocate_source(p.source, p.other); }; }},
     {"making a well",
      [](Prepared& p) {
        return [&p, to = p.files / "new.m3u", q = p.context.query("year")] {
@@ -302,7 +310,7 @@ class WindowOutOfMemory : public testing::TestWithParam<std::tuple<ContextChange
 TEST_P(WindowOutOfMemory, UndoesTheChangeWholeAndSaysSo) {
   const auto& [change, all_after] = GetParam();
   if (!FailingAllocations::available()) GTEST_SKIP() << "operator new is not ours to replace";
-  at_each_allocation(change, [&](Prepared& /*p*/, const std::function<void()>& make, std::size_t n) {
+  at_each_allocation(change, [&](Prepared&, const auto& make, std::size_t n) {
     const Threads_common::Lock lock;
     FailingAllocations::fail_at(n, all_after);
     bool undone = false;
@@ -352,7 +360,7 @@ class UpdateOutOfMemory : public testing::TestWithParam<std::tuple<ContextChange
 TEST_P(UpdateOutOfMemory, UndoesTheUpdateWholeAndReportsIt) {
   const auto& [change, all_after] = GetParam();
   if (!FailingAllocations::available()) GTEST_SKIP() << "operator new is not ours to replace";
-  at_each_allocation(change, [&](Prepared& p, const std::function<void()>& make, std::size_t n) {
+  at_each_allocation(change, [&](Prepared& p, const auto& make, std::size_t n) {
     {
       const Threads_common::Lock lock;
       make();
