@@ -37,7 +37,9 @@ struct World {
       }
       add(d);
     }
-    add({feature("A"), feature("title is \"Terms\"")});  // which an axiom moves
+    // The nodes of the two terms of the axiom, whatever the random ones are.
+    add({feature("A"), feature("title is \"Terms\"")});
+    add({feature("B")});
     rule_node = Node::of_formula(*lattice, feature("title"));
     Node::add_rule(*lattice, Prop({Leaf::below, lattice->ref(rule_node)}),
                    update::Move_obj{Oid::none, {Token::Int{1}}},
