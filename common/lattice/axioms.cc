@@ -61,7 +61,8 @@ void recompute_extents(Lattice& lattice, const NodeList& lowest) {
   };
   const auto up = [&](const LatticeNode& n) {
     if (stale[n.id] == 0 || n.id == top_node) return;
-    replace(lattice[n.id].ext, own_objects(lattice, n).union_(union_of_extents(lattice, n.sub)));
+    Undo::replace(lattice[n.id].ext,
+                  own_objects(lattice, n).union_(union_of_extents(lattice, n.sub)));
   };
   fold(lattice, lattice.top(), down, do_nothing, up);
 }

@@ -54,8 +54,6 @@ void set_value(T& where, T value) {
   where = value;
 }
 
-using Undo::replace;
-
 // The nodes of each term are only a cache, which an undo empties to be filled in again.
 inline void forget_term_nodes_on_undo(Lattice& lattice) {
   Undo::on_undo([&lattice] {

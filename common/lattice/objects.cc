@@ -65,15 +65,11 @@ void connect_obj(Lattice& lattice, ObjectId o, NodeList nodes) {
   lattice.obj_nodes[o] = std::move(nodes);
 }
 
-// The entry is taken out whole, so that putting it back allocates nothing.
+// The nodes are those of the object's entry, which goes last.
 void disconnect_obj(Lattice& lattice, ObjectId o, const NodeList& nodes) {
   count_occurrences(lattice, nodes, -1);
   for (const NodeId id : holders(lattice, nodes)) ext_remove(lattice[id].ext, o);
-  auto entry = std::make_shared<decltype(lattice.obj_nodes)::node_type>();
-  Undo::on_undo([&lattice, entry] {
-    if (*entry) lattice.obj_nodes.insert(std::move(*entry));
-  });
-  *entry = lattice.obj_nodes.extract(o);
+  Undo::erase(lattice.obj_nodes, o);
 }
 
 NodeList only_in(NodeList nodes, const NodeList& others) {
@@ -93,7 +89,7 @@ void reconnect_obj(Lattice& lattice, ObjectId o, NodeList nodes) {
   for (const NodeId id : holders(lattice, only_in(nodes, current))) ext_add(lattice[id].ext, o);
   count_occurrences(lattice, current, -1);
   count_occurrences(lattice, nodes, +1);
-  replace(current, std::move(nodes));
+  Undo::replace(current, std::move(nodes));
 }
 
 }  // namespace

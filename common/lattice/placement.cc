@@ -138,7 +138,7 @@ Placed alloc_opt(Lattice& lattice, const Feature& f) {
   x.sup = prof<"Node.alloc.sup">([&] { return find_sups(lattice, f, offers); });
   if (x.sup.cardinal() == 1) {
     if (LatticeNode& only = lattice[*x.sup.begin()]; entails(lattice, only.f, f)) {
-      replace(only.f, f);  // it stays filed under its first feature only
+      Undo::replace(only.f, f);  // it stays filed under its first feature only
       return {only.id, false};
     }
   }
@@ -211,8 +211,8 @@ void unlink(Lattice& lattice, NodeId id) {
 void relink(Lattice& lattice, NodeId id) {
   LatticeNode& n = lattice[id];
   const Offers offers(lattice.feat, n.f);
-  replace(n.sup, find_sups(lattice, n.f, offers));
-  replace(n.sub, n.is_value ? NodeSet() : find_subs(lattice, n.f, n.sup));
+  Undo::replace(n.sup, find_sups(lattice, n.f, offers));
+  Undo::replace(n.sub, n.is_value ? NodeSet() : find_subs(lattice, n.f, n.sup));
   link(lattice, n, offers);
 }
 

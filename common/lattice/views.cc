@@ -189,7 +189,8 @@ void extend_views(Lattice& lattice, NodeId id) {
 
 void repair_views(Lattice& lattice, const NodeList& moved) {
   Common::weak_iter(lattice.view_cache, [&](const View& view) {
-    if (view != lattice.features_view) replace(view->states, get_view_array(lattice, view->prop));
+    if (view != lattice.features_view)
+      Undo::replace(view->states, get_view_array(lattice, view->prop));
   });
   // What is shown is the user's choice, and stays. Only the hints about it have to follow.
   States& states = lattice.features_view->states;

@@ -88,18 +88,13 @@ Updates Object::move_intr(ObjectId o, const Formula& change) {
 Updates Object::move(ObjectId o, const Formula& change) {
   const Log& log = lattice_->log;
   Descr extr = log.apply(get_extr(o), change);
-  Node::replace(entries_[o].extr, std::move(extr));
+  Undo::replace(entries_[o].extr, std::move(extr));
   return Node::move_obj(*lattice_, o, log.apply(get_descr(o), change));
 }
 
 Updates Object::remove(ObjectId o) {
   require_valid(o, 136);
-  // The entry is taken out whole, so that putting it back allocates nothing.
-  auto entry = std::make_shared<decltype(entries_)::node_type>();
-  Undo::on_undo([this, entry] {
-    if (*entry) entries_.insert(std::move(*entry));
-  });
-  *entry = entries_.extract(o);
+  Undo::erase(entries_, o);
   return Node::remove_obj(*lattice_, o);
 }
 

@@ -6,35 +6,35 @@
 namespace velkaro::Undo {
 namespace {
 
-struct Log {
+struct Trail {
   bool recording = false;
   std::vector<std::function<void()>> reverses;  // its capacity is kept from one change to the next
 };
 
-thread_local Log journal;
+thread_local Trail trail;
 
 }  // namespace
 
-bool recording() { return journal.recording; }
+bool recording() { return trail.recording; }
 
 namespace detail {
 
-void record(std::function<void()> reverse) { journal.reverses.push_back(std::move(reverse)); }
+void record(std::function<void()> reverse) { trail.reverses.push_back(std::move(reverse)); }
 
 void begin() {
-  journal.reverses.clear();
-  journal.recording = true;
+  trail.reverses.clear();
+  trail.recording = true;
 }
 
 void commit() noexcept {
-  journal.recording = false;
-  journal.reverses.clear();
+  trail.recording = false;
+  trail.reverses.clear();
 }
 
 void roll_back() noexcept {
-  journal.recording = false;
-  for (auto& reverse : std::views::reverse(journal.reverses)) reverse();
-  journal.reverses.clear();
+  trail.recording = false;
+  for (auto& reverse : std::views::reverse(trail.reverses)) reverse();
+  trail.reverses.clear();
 }
 
 }  // namespace detail

@@ -1,13 +1,17 @@
-// An import for which memory runs out in the update thread, at each of its allocations in turn.
-// The update that failed is undone, the rest of the import is dropped, and the window is told how
-// much came in; the context stays sound, and is saved, written as text and used as any other.
+// Memory that runs out at each allocation in turn. In the update thread, an import's update that
+// failed is undone, the rest of the import is dropped, and the window is told how much came in; the
+// context stays sound, and is saved, written as text and used as any other. A change that the
+// window makes, or an update of another kind, is undone whole and then goes through.
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <regex>
 
+#include "src/platform/files.h"
 #include "tests/support/failing_allocations.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/test_context.h"
+#include "tests/support/tokens.h"
 
 namespace velkaro {
 namespace {
@@ -134,6 +138,248 @@ TEST_P(ImportOutOfMemory, IsUndoneDroppedToldAndCanBeRemoved) {
 
 INSTANTIATE_TEST_SUITE_P(EachAllocation, ImportOutOfMemory, testing::Bool(),
                          [](const auto& info) { return info.param ? "AndAllAfter" : "Once"; });
+
+// A context with something of every kind: objects by hand and from two sources, a well, a rule,
+// an axiom and a shown feature. The source's file has changed since it was read.
+struct Prepared {
+  explicit Prepared(const ScratchDirectory& files)
+      : source(bibliography(files)),
+        other(files.write("other.bib", "@article{o1, title = {Other}}\n")),
+        well(files / "well.bib"),
+        files(files) {
+    mine = context.add(R"(name is "mine", 'kept')");
+    context.import_file(source);
+    context.import_file(other);
+    context.init_well(well, context.query("title"));
+    context.init_rule(context.query(R"(title contains "Word1")"),
+                      {ChangeKind::Extr, context.query("'kept'")});
+    context.add_axiom(nullptr, feature("'kept'"), feature("'liked'"));
+    context.add_feature(feature("'loose'"));
+    context.wait_updates();
+    imported = context.objects("title").elements().front();
+    files.write("entries.bib",
+                files.read("entries.bib") + "@article{k9, title = {Word9}, year = 2001}\n");
+  }
+
+  // All that a save keeps, which is the whole context, waiting updates too.
+  std::string saved() {
+    context.save(files / "snapshot");
+    return files.read("snapshot.neb");
+  }
+
+  // What the context answers and writes, which a context made another way can be held against.
+  std::string written() {
+    context.export_({}, files / "text");
+    std::string text = files.read("text.ctx");
+    if (file_exists(well)) text += "well:\n" + files.read("well.bib");
+    for (const int count : answers(context)) text += " " + std::to_string(count);
+    return text;
+  }
+
+  TestContext context;
+  std::string source;
+  std::string other;  // a second source
+  std::string well;
+  const ScratchDirectory& files;
+  ObjectId mine = Oid::none;
+  ObjectId imported = Oid::none;
+};
+
+// A change, with its arguments parsed beforehand: the parsers are not what is tested.
+struct ContextChange {
+  std::string name;
+  std::function<std::function<void()>(Prepared&)> make;
+};
+
+void PrintTo(const ContextChange& change, std::ostream* out) { *out << change.name; }
+
+std::string test_name(const testing::TestParamInfo<std::tuple<ContextChange, bool>>& info) {
+  std::string name = std::get<0>(info.param).name;
+  std::ranges::replace(name, ' ', '_');
+  return name + (std::get<1>(info.param) ? "_and_all_after" : "");
+}
+
+// Runs the reference, with nothing failing, in a context of its own, and then the change at each
+// allocation in turn. A context that has been put back as it was is used for the next one.
+template <class Attempt>
+void at_each_allocation(const ContextChange& change, const Attempt& attempt) {
+  const ScratchDirectory files;
+  std::string reference;
+  {
+    Prepared prepared(files);
+    change.make(prepared)();
+    prepared.context.wait_updates();
+    reference = prepared.written();
+  }
+  auto prepared = std::make_unique<Prepared>(files);
+  for (std::size_t n = 1;; ++n) {
+    SCOPED_TRACE("allocation " + std::to_string(n));
+    // Parsing the arguments may make terms, and comes first.
+    const std::function<void()> make = change.make(*prepared);
+    const std::string before = prepared->saved();
+    const bool undone = attempt(*prepared, make, n);
+    const bool failed = FailingAllocations::failed();
+    if (undone) {
+      ASSERT_EQ(prepared->saved(), before);
+      continue;
+    }
+    // The failure was got over on the way, or nothing failed.
+    prepared->context.wait_updates();
+    ASSERT_EQ(prepared->written(), reference);
+    if (!failed) {
+      EXPECT_GT(n, 1U) << "the change took no memory";
+      break;
+    }
+    prepared.reset();
+    prepared = std::make_unique<Prepared>(files);
+  }
+}
+
+const std::vector<ContextChange> window_changes = {
+    {"making an object",
+     [](Prepared& p) {
+       return [&p, d = descr(R"(title is "New")"), q = p.context.query("all")] {
+         p.context.make_obj(d, q);
+       };
+     }},
+    {"removing an object",
+     [](Prepared& p) {
+       return [&p, c = ChangeKind{ChangeKind::Rem}] { p.context.update_obj(p.mine, c); };
+     }},
+    {"moving an object",
+     [](Prepared& p) {
+       return [&p, c = ChangeKind{ChangeKind::Extr, p.context.query("'moved'")}] {
+         p.context.update_obj(p.imported, c);
+       };
+     }},
+    {"showing a feature",
+     [](Prepared& p) { return [&p, f = feature("'shown'")] { p.context.add_feature(f); }; }},
+    {"hiding a feature",
+     [](Prepared& p) { return [&p, f = feature("'loose'")] { p.context.del_feature(f); }; }},
+    {"freeing a node",
+     [](Prepared& p) { return [&p, f = feature("'loose'")] { p.context.del_node(f); }; }},
+    {"declaring an axiom",
+     [](Prepared& p) {
+       return [&p, f = feature("'liked'"), g = feature("'seen'")] {
+         p.context.add_axiom(nullptr, f, g);
+       };
+     }},
+    {"updating a source", [](Prepared& p) { return [&p] { p.context.update_source(p.source); }; }},
+    {"moving a source",
+     [](Prepared& p) {
+       return [&p, q = p.context.query("'moved'")] { p.context.move_source(p.source, q); };
+     }},
+    {"removing a source", [](Prepared& p) { return [&p] { p.context.final_source(p.source); }; }},
+    {"renaming a source",
+     [](Prepared& p) {
+       return [&p, to = p.files / "renamed.bib"] { p.context.relocate_source(p.source, to); };
+     }},
+    // The source in the way goes first.
+    {"renaming a source onto another",
+     [](Prepared& p) { return [&p] { p.context.relocate_source(p.source, p.other); }; }},
+    {"making a well",
+     [](Prepared& p) {
+       return [&p, to = p.files / "new.m3u", q = p.context.query("year")] {
+         p.context.init_well(to, q);
+       };
+     }},
+    {"moving a well",
+     [](Prepared& p) {
+       return [&p, q = p.context.query("year")] { p.context.move_well(p.well, q); };
+     }},
+    {"removing a well", [](Prepared& p) { return [&p] { p.context.final_well(p.well); }; }},
+    {"making a rule",
+     [](Prepared& p) {
+       return [&p, q = p.context.query("year"),
+               c = ChangeKind{ChangeKind::Extr, p.context.query("'dated'")}] {
+         p.context.init_rule(q, c);
+       };
+     }},
+    {"removing a rule",
+     [](Prepared& p) {
+       return [&p, q = p.context.query(R"(title contains "Word1")"),
+               c = ChangeKind{ChangeKind::Extr, p.context.query("'kept'")}] {
+         p.context.final_rule(q, c);
+       };
+     }},
+};
+
+class WindowOutOfMemory : public testing::TestWithParam<std::tuple<ContextChange, bool>> {};
+
+// The window's thread makes the change, with the update thread kept waiting.
+TEST_P(WindowOutOfMemory, UndoesTheChangeWholeAndSaysSo) {
+  const auto& [change, all_after] = GetParam();
+  if (!FailingAllocations::available()) GTEST_SKIP() << "operator new is not ours to replace";
+  at_each_allocation(change, [&](Prepared&, const auto& make, std::size_t n) {
+    const Threads_common::Lock lock;
+    FailingAllocations::fail_at(n, all_after);
+    bool undone = false;
+    try {
+      make();
+    } catch (const Failure& error) {
+      EXPECT_THAT(error.what(), testing::StartsWith("Memory ran out"));
+      undone = true;
+    } catch (const std::bad_alloc&) {
+      // With nothing left at all, not even the message can be made.
+      EXPECT_TRUE(all_after);
+      undone = true;
+    }
+    FailingAllocations::stop();
+    return undone;
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(EachAllocation, WindowOutOfMemory,
+                         testing::Combine(testing::ValuesIn(window_changes), testing::Bool()),
+                         test_name);
+
+// Updates that make no others, so that the one that fails is the one that was queued.
+const std::vector<ContextChange> thread_changes = {
+    {"a removal",
+     [](Prepared& p) { return [&p] { p.context.push_updates({update::Remove{p.mine}}); }; }},
+    {"an update from a source",
+     [](Prepared& p) {
+       return [&p] {
+         p.context.push_updates({update::Update{p.imported, lex(R"(title is "Word8")")}});
+       };
+     }},
+    {"removing a well",
+     [](Prepared& p) { return [&p] { p.context.push_updates({update::Final_well{p.well}}); }; }},
+    {"removing a rule",
+     [](Prepared& p) {
+       return [&p] {
+         p.context.push_updates(
+             {update::Final_rule_extr{lex(R"(title contains "Word1")"), lex("'kept'")}});
+       };
+     }},
+};
+
+class UpdateOutOfMemory : public testing::TestWithParam<std::tuple<ContextChange, bool>> {};
+
+// The update thread applies the update, and the window is told.
+TEST_P(UpdateOutOfMemory, UndoesTheUpdateWholeAndReportsIt) {
+  const auto& [change, all_after] = GetParam();
+  if (!FailingAllocations::available()) GTEST_SKIP() << "operator new is not ours to replace";
+  at_each_allocation(change, [&](Prepared& p, const auto& make, std::size_t n) {
+    {
+      const Threads_common::Lock lock;
+      make();
+      FailingAllocations::fail_at(n, all_after, true);
+    }
+    p.context.wait_updates();
+    FailingAllocations::stop();
+    if (!FailingAllocations::failed()) return false;
+    const std::vector<std::string> reports = p.context.take_reports();
+    // With nothing left at all, not even the report can be made.
+    EXPECT_TRUE(reports.size() == 1 || (all_after && reports.empty())) << reports.size();
+    for (const std::string& report : reports) EXPECT_THAT(report, HasSubstr("Memory ran out"));
+    return true;
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(EachAllocation, UpdateOutOfMemory,
+                         testing::Combine(testing::ValuesIn(thread_changes), testing::Bool()),
+                         test_name);
 
 }  // namespace
 }  // namespace velkaro

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "common/lattice/axioms.h"
+#include "common/lattice/key_index.h"
 #include "common/lattice/objects.h"
 #include "common/lattice/persistence.h"
 #include "common/lattice/placement.h"
@@ -36,11 +37,16 @@ struct World {
       }
       add(d);
     }
+    // The nodes of the two terms of the axiom, whatever the random ones are.
+    add({feature("A"), feature("title is \"Terms\"")});
+    add({feature("B")});
     rule_node = Node::of_formula(*lattice, feature("title"));
     Node::add_rule(*lattice, Prop({Leaf::below, lattice->ref(rule_node)}),
                    update::Move_obj{Oid::none, {Token::Int{1}}},
                    update::Move_obj{Oid::none, {Token::Int{2}}});
     view = Node::get_view(*lattice, Prop({Leaf::above, lattice->ref(top_node)}));
+    titles = Node::get_view(*lattice, Prop({Leaf::below, lattice->ref(rule_node)}));
+    loose = Node::of_formula(*lattice, feature(R"(title contains "wor")"));
   }
 
   ObjectId add(const Descr& d) {
@@ -54,6 +60,8 @@ struct World {
   std::map<ObjectId, Descr> objects;
   NodeId rule_node = top_node;
   Node::View view;
+  Node::View titles;
+  NodeId loose = top_node;  // a feature's node that no object holds
 };
 
 // What the lattice means, whatever the numbers of its nodes: each node's feature, those above it,
@@ -72,6 +80,39 @@ std::vector<std::string> meaning(const Lattice& lattice) {
     lines.push_back(std::move(line));
   }
   std::ranges::sort(lines);
+  return lines;
+}
+
+// All that an undo has to put back, node by node. A save leaves out the object counts, the epochs
+// and the views' hints, which steer every later change all the same.
+std::vector<std::string> state(const World& world) {
+  const Lattice& lattice = *world.lattice;
+  std::vector<std::string> lines = {"epoch " + std::to_string(lattice.epoch),
+                                    "rules " + std::to_string(lattice.rules.size())};
+  const auto set_text = [](const auto& set) {
+    std::string text;
+    for (const auto x : set) text += " " + std::to_string(x);
+    return text;
+  };
+  const auto hints = [&](const Node::View& view, NodeId id) {
+    const ViewState s = Node::pred_of_view(*view, id);
+    return std::to_string(s.holds) + std::to_string(s.below_may_hold) +
+           std::to_string(s.below_may_fail);
+  };
+  for (NodeId id = top_node; id < Node::max_id(lattice); ++id) {
+    const LatticeNode& n = lattice[id];
+    const std::optional<NodeId> filed = lattice.feat_table.find(n.f);
+    lines.push_back(std::to_string(id) + " " + text_of(n.f) + (n.linked ? " linked" : "") +
+                    (filed == id ? " filed" : "") + " obj " + std::to_string(n.obj) + " expanded " +
+                    std::to_string(n.expanded_in) + " ext" + set_text(n.ext.elements()) + " sup" +
+                    set_text(n.sup) + " sub" + set_text(n.sub) + " views " +
+                    hints(lattice.features_view, id) + " " + hints(world.view, id) + " " +
+                    hints(world.titles, id));
+  }
+  for (const auto& [o, nodes] : lattice.obj_nodes) {
+    lines.push_back("object " + std::to_string(o) + set_text(nodes));
+  }
+  std::ranges::sort(lines.begin() + 2, lines.end());
   return lines;
 }
 
@@ -156,6 +197,11 @@ const std::vector<Change> changes = {
        w.objects.erase(5);
        return fired;
      }},
+    {"freeing a node",
+     [](World& w) {
+       Node::free(*w.lattice, w.loose);
+       return Updates();
+     }},
 };
 
 class OutOfMemory : public testing::TestWithParam<std::tuple<Change, bool>> {};
@@ -175,6 +221,7 @@ TEST_P(OutOfMemory, LeavesTheLatticeAsItWasAndTheChangeThenGoesThrough) {
     SCOPED_TRACE("allocation " + std::to_string(n));
     World world;
     const std::string before = saved(*world.lattice);
+    const std::vector<std::string> before_state = state(world);
     const bool threw = runs_out(n, all_after, [&] { change.make(world); });
     if (!FailingAllocations::failed()) break;
     if (!threw) {
@@ -182,6 +229,7 @@ TEST_P(OutOfMemory, LeavesTheLatticeAsItWasAndTheChangeThenGoesThrough) {
       continue;
     }
     ASSERT_EQ(saved(*world.lattice), before);
+    ASSERT_EQ(state(world), before_state);
     ASSERT_NO_FATAL_FAILURE(expect_same_extents(*world.lattice, world.objects));
     // What the failed change had begun to file must not mislead the changes after it.
     world.add({feature(R"(title is "A new word")"), feature("year = 2031")});
@@ -191,28 +239,101 @@ TEST_P(OutOfMemory, LeavesTheLatticeAsItWasAndTheChangeThenGoesThrough) {
   }
 }
 
-// An axiom changes what entails what, so it is held against the lattice before it instead.
+// An axiom changes what entails what, so it is held against the lattice before it instead. This
+// one moves nodes: once the term A implies B, every node of A goes below its counterpart of B.
 TEST(OutOfMemory, InAnAxiomLeavesTheLatticeAndTheTermsAsTheyWere) {
   if (!FailingAllocations::available()) GTEST_SKIP() << "operator new is not ours to replace";
+  const auto declare = [](World& world) {
+    Node::axiom(*world.lattice, feature("A"), feature("B"));
+  };
   for (const bool all_after : {false, true}) {
     std::string reference;
     {
       World world;
-      Node::axiom(*world.lattice, feature("A"), feature("B"));
+      const std::vector<std::string> before = meaning(*world.lattice);
+      declare(world);
+      ASSERT_NE(meaning(*world.lattice), before);
       reference = saved(*world.lattice);
     }
     for (std::size_t n = 1;; ++n) {
       SCOPED_TRACE("allocation " + std::to_string(n));
       World world;
       const std::string before = saved(*world.lattice);
-      const bool threw =
-          runs_out(n, all_after, [&] { Node::axiom(*world.lattice, feature("A"), feature("B")); });
+      const std::vector<std::string> before_state = state(world);
+      const bool threw = runs_out(n, all_after, [&] { declare(world); });
       if (!FailingAllocations::failed()) break;
       if (threw) {
         ASSERT_EQ(saved(*world.lattice), before);
-        Node::axiom(*world.lattice, feature("A"), feature("B"));
+        ASSERT_EQ(state(world), before_state);
+        declare(world);
       }
       ASSERT_EQ(saved(*world.lattice), reference);
+    }
+  }
+}
+
+// What the index names for each of a few keys, once each.
+std::vector<NodeList> candidates(const KeyIndex& index) {
+  std::vector<NodeList> found;
+  for (const std::string_view key : {"a", "ab", "abc", "abcd", "abx", "abxy", "z"}) {
+    for (const bool needing : {true, false}) {
+      NodeList nodes;
+      if (needing) {
+        index.find_needing(std::span(&key, 1), nodes);
+      } else {
+        index.find_offering(key, nodes);
+      }
+      std::ranges::sort(nodes);
+      nodes.erase(std::ranges::unique(nodes).begin(), nodes.end());
+      found.push_back(std::move(nodes));
+    }
+  }
+  return found;
+}
+
+// The index is not undone, since it only names candidates. A key that splits a branch must leave
+// every node where it was found, whichever allocation fails; keys added before the split come in
+// several numbers, so that the tree's arrays are full at different moments.
+TEST(OutOfMemory, InAKeyIndexSplitLosesNoNode) {
+  if (!FailingAllocations::available()) GTEST_SKIP() << "operator new is not ours to replace";
+  for (const bool all_after : {false, true}) {
+    for (int others = 0; others < 5; ++others) {
+      const auto filled = [&] {
+        KeyIndex index;
+        for (int i = 0; i < others; ++i) index.add_offer("z" + std::string(i + 1, 'y'), 10 + i);
+        index.add_need("abcd", 1);
+        index.add_offer("abcd", 2);
+        index.add_need("ab", 3);
+        index.add_offer("abxy", 4);
+        return index;
+      };
+      const auto split = [](KeyIndex& index) {
+        index.add_need("abc", 5);
+        index.add_offer("abx", 6);
+      };
+      KeyIndex reference = filled();
+      split(reference);
+      for (std::size_t n = 1;; ++n) {
+        SCOPED_TRACE(std::to_string(others) + " others, allocation " + std::to_string(n));
+        KeyIndex index = filled();
+        const std::vector<NodeList> before = candidates(index);
+        FailingAllocations::fail_at(n, all_after);
+        try {
+          split(index);
+        } catch (const std::bad_alloc&) {
+        }
+        FailingAllocations::stop();
+        if (!FailingAllocations::failed()) {
+          EXPECT_GT(n, 1U) << "the split took no memory";
+          break;
+        }
+        const std::vector<NodeList> after = candidates(index);
+        for (std::size_t i = 0; i < before.size(); ++i) {
+          EXPECT_TRUE(std::ranges::includes(after[i], before[i])) << "lookup " << i;
+        }
+        split(index);
+        ASSERT_EQ(candidates(index), candidates(reference));
+      }
     }
   }
 }
