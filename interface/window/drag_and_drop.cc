@@ -1,6 +1,5 @@
 #include "interface/window/drag_and_drop.h"
 
-#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -62,14 +61,22 @@ class PressOnSelection {
     for (const Owned<GdkEvent>& press : presses) {
       // The view may have been listed again by the last press, if it was a double click.
       const Owned<GtkTreePath> row(gtk_tree_row_reference_get_path(pressed.get()));
-      if (!row) return;
-      GdkRectangle area;
-      gtk_tree_view_get_background_area(view_, row.get(), nullptr, &area);
-      const double top = area.y;
-      press->button.y = std::clamp(press->button.y, top, top + area.height - 1);
+      if (!row || !aim_at(row.get(), press->button)) return;
       // To the view's own handler alone: the drag source has seen the press already.
       GTK_WIDGET_GET_CLASS(view_)->button_press_event(GTK_WIDGET(view_), &press->button);
     }
+  }
+
+  // Moves a press that no longer falls on the row to the row's middle, and answers whether the row
+  // is on show. Not to its edge: where two rows meet, the view takes the line for the upper one.
+  bool aim_at(GtkTreePath* row, GdkEventButton& press) const {
+    const Owned<GtkTreePath> under = row_under(view_, press);
+    if (under && gtk_tree_path_compare(under.get(), row) == 0) return true;
+    GdkRectangle area;
+    gtk_tree_view_get_background_area(view_, row, nullptr, &area);
+    if (area.height <= 0) return false;
+    press.y = area.y + (area.height / 2.0);
+    return true;
   }
 
   void forget() {

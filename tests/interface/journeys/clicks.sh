@@ -131,20 +131,37 @@ steps object 1 S2
 key ctrl+r
 expect_taken 2 1 2
 
-# A press on a selected row, held while an import takes away the paper above it: the click is
-# made on the same paper, in its new place. The count that the import changes is the primary
-# selection until then.
+# A press on a selected row, held while an import lists the papers again: the click is made on the
+# same paper, in its new place. The count that the import changes is the primary selection until
+# then. press_across_import ROW COUNT: COUNT is the number of papers before the import.
+count_changed() { ! text=$(selection) || [[ $text != "$1" ]]; }
+press_across_import() {
+  touch -d "+$((++imports)) minutes" rows.bib
+  expect_count "$2"
+  point $(object_row "$1")
+  xdotool mousedown 1
+  key ctrl+u
+  eventually count_changed "$2"
+  xdotool mouseup 1
+}
+imports=0
+
+# The import takes away the paper above the pressed one.
 type_query all
 steps object 0 S2
 grep -v r00 rows.bib >rows.new
 mv rows.new rows.bib
-touch -d '+1 minute' rows.bib
-expect_count 12
-point $(object_row 1)
-xdotool mousedown 1
-key ctrl+u
-count_changed() { ! text=$(selection) || [[ $text != 12 ]]; }
-eventually count_changed
-xdotool mouseup 1
+press_across_import 1 12
 expect_taken 1 1
+
+# It brings that paper back, under the identifier that it freed, so above the pressed one, which
+# is inside the selection.
+type_query all
+steps object 1 S3
+echo '@misc{r00, author = {R00}}' >>rows.bib
+press_across_import 2 11
+expect_taken 1 3
+type_query all
+steps object 0
+expect_taken 1 0
 quit
