@@ -1,6 +1,7 @@
 #include "well/file_well.h"
 
 #include <iostream>
+#include <new>
 #include <utility>
 
 #include "src/platform/files.h"
@@ -14,9 +15,15 @@ class FileWellKind::Instance final : public Well {
   Instance(const FileWellKind& format, std::string path)
       : Well(format), format_(format), path_(std::move(path)) {}
 
+  // Once the file is written, the well is made. A program that cannot be started for want of
+  // memory goes unreported, as one that is missing does.
   void init(const Contents& contents) override {
     update(contents);
-    format_.open(path_);
+    try {
+      format_.open(path_);
+    } catch (const std::bad_alloc&) {
+      // Not shown, and still made.
+    }
   }
 
   void update(const Contents& contents) override {

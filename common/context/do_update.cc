@@ -136,15 +136,51 @@ void out_of_memory(Workspace& workspace, const Update& update) noexcept {
   release_free_memory();
 }
 
-}  // namespace
-
-void do_update(Workspace& workspace, Update update) noexcept {
+// Applies the update whole, or not at all if memory runs out. False if it ran out.
+bool apply(Workspace& workspace, Update& update) noexcept {
   try {
     Undo::atomically([&] { std::visit(Applier(workspace), update); });
   } catch (const std::bad_alloc&) {
     out_of_memory(workspace, update);
+    return false;
   } catch (const std::exception& error) {
     std::cout << "Update failed: " << reason_of(error) << '\n';
+  }
+  return true;
+}
+
+// There was room for an update, so there may be room again for the wells that memory cut short.
+// They are rewritten after the work that is pending, as any other well is.
+void queue_due_wells(Workspace& workspace) noexcept {
+  if (!workspace.wells.any_due()) return;
+  try {
+    Undo::atomically([&] {
+      for (const auto& [url, entry] : workspace.wells.entries()) {
+        if (entry.due && !workspace.pending.holds_update_well(url)) {
+          workspace.pending.push(update::Update_well{url});
+        }
+      }
+    });
+  } catch (const std::exception&) {
+    // They stay due, for the next update that goes through.
+  }
+}
+
+}  // namespace
+
+void do_update(Workspace& workspace, Update update) noexcept {
+  if (apply(workspace, update)) queue_due_wells(workspace);
+}
+
+void write_due_wells(Workspace& workspace) noexcept {
+  try {
+    for (const auto& [url, entry] : workspace.wells.entries()) {
+      if (!entry.due) continue;
+      Update rewrite = update::Update_well{url};
+      apply(workspace, rewrite);
+    }
+  } catch (const std::bad_alloc&) {
+    // Those that are left stay due.
   }
 }
 
