@@ -150,9 +150,10 @@ bool apply(Workspace& workspace, Update& update) noexcept {
 }
 
 // There was room for an update, so there may be room again for the wells that memory cut short.
-// They are rewritten after the work that is pending, as any other well is.
-void queue_due_wells(Workspace& workspace) noexcept {
-  if (!workspace.wells.any_due()) return;
+// They are rewritten after the work that is pending, as any other well is. False if memory ran out
+// for this too, and they stay due, for the next update that goes through.
+bool queue_due_wells(Workspace& workspace) noexcept {
+  if (!workspace.wells.any_due()) return true;
   try {
     Undo::atomically([&] {
       for (const auto& [url, entry] : workspace.wells.entries()) {
@@ -161,8 +162,9 @@ void queue_due_wells(Workspace& workspace) noexcept {
         }
       }
     });
-  } catch (const std::exception&) {
-    // They stay due, for the next update that goes through.
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
   }
 }
 
@@ -172,15 +174,16 @@ void do_update(Workspace& workspace, Update update) noexcept {
   if (apply(workspace, update)) queue_due_wells(workspace);
 }
 
-void write_due_wells(Workspace& workspace) noexcept {
+bool write_due_wells(Workspace& workspace) noexcept {
   try {
     for (const auto& [url, entry] : workspace.wells.entries()) {
       if (!entry.due) continue;
       Update rewrite = update::Update_well{url};
       apply(workspace, rewrite);
     }
+    return true;
   } catch (const std::bad_alloc&) {
-    // Those that are left stay due.
+    return false;
   }
 }
 

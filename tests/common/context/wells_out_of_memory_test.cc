@@ -182,8 +182,9 @@ TEST_F(WellsShortOfMemory, AreMadeWholeOrNotAtAll) {
     ++failures;
 
     EXPECT_EQ(context->get_wells_all().size(), made ? 2U : 1U);
-    const std::vector<std::string> expected =
-        made ? std::vector<std::string>{"other.bib", "out.bib"} : std::vector<std::string>{"out.bib"};
+    const std::vector<std::string> expected = made
+                                                  ? std::vector<std::string>{"other.bib", "out.bib"}
+                                                  : std::vector<std::string>{"out.bib"};
     EXPECT_EQ(written(), expected);
     cite("two");
     EXPECT_EQ(context->nb_updates(), made ? 2U : 1U);
