@@ -1,6 +1,7 @@
 #include "well/file_well.h"
 
 #include <iostream>
+#include <new>
 #include <utility>
 
 #include "src/platform/files.h"
@@ -14,9 +15,10 @@ class FileWellKind::Instance final : public Well {
   Instance(const FileWellKind& format, std::string path)
       : Well(format), format_(format), path_(std::move(path)) {}
 
+  // Once the file is written, the well is made, whether or not it can be shown.
   void init(const Contents& contents) override {
     update(contents);
-    format_.open(path_);
+    show();
   }
 
   void update(const Contents& contents) override {
@@ -40,6 +42,17 @@ class FileWellKind::Instance final : public Well {
   void save(Writer& out) const override { out.put(path_); }
 
  private:
+  // A program that cannot be started for want of memory goes unreported, as one that is missing
+  // does. False then.
+  bool show() const {
+    try {
+      format_.open(path_);
+      return true;
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+  }
+
   const FileWellKind& format_;
   std::string path_;
 };

@@ -6,6 +6,37 @@
 namespace velkaro::BinaryFile {
 namespace {
 
+// A well that is due is saved as a pending rewrite, which is what it amounts to, so that the
+// update thread writes it once the file is opened again.
+void put_pending(Writer& out, const Workspace& workspace) {
+  Updates rewrites;
+  for (const auto& [url, entry] : workspace.wells.entries()) {
+    if (entry.due && !workspace.pending.holds_update_well(url)) {
+      rewrites.emplace_back(update::Update_well{url});
+    }
+  }
+  const std::set<Update>& pending = workspace.pending.contents();
+  out.put(pending.size() + rewrites.size());
+  auto rewrite = rewrites.begin();
+  for (const Update& update : pending) {
+    for (; rewrite != rewrites.end() && *rewrite < update; ++rewrite) out.put(*rewrite);
+    out.put(update);
+  }
+  for (; rewrite != rewrites.end(); ++rewrite) out.put(*rewrite);
+}
+
+// And a rewrite that was pending makes its well due, so that a save writes it even before the
+// update thread has come to it.
+void mark_rewrites_due(Workspace::State& state) {
+  for (const Update& update : state.pending) {
+    if (const auto* rewrite = std::get_if<update::Update_well>(&update)) {
+      if (const auto well = state.wells.find(rewrite->name); well != state.wells.end()) {
+        well->second.due = true;
+      }
+    }
+  }
+}
+
 Workspace::State read_state(const Components& components, Reader& in) {
   SharedInstances sources(components.sources);
   Workspace::State state{Object::load(components.feat, in, sources)};
@@ -15,6 +46,7 @@ Workspace::State read_state(const Components& components, Reader& in) {
   state.wells = WellRegistry::load(components.wells, lattice, in);
   state.pending = in.get<Updates>();
   in.expect_end();
+  mark_rewrites_due(state);
   return state;
 }
 
@@ -29,8 +61,7 @@ void save(const Components& components, const Workspace& workspace, const std::s
   workspace.axioms.save(components.feat, out, sources);
   workspace.sources.save(out, sources);
   workspace.wells.save(out);
-  out.put(workspace.pending.contents().size());
-  for (const Update& update : workspace.pending.contents()) out.put(update);
+  put_pending(out, workspace);
   file.rewrite_start(std::move(out).header(format));
   file.commit();
 }

@@ -79,9 +79,15 @@ void Context::install(Workspace::State state) {
 
 void Context::init(const std::string& /*unused_name*/) { install({Object::init(feat())}); }
 
+// A well that memory cut short is written now at the latest.
 void Context::save(const std::string& name) {
-  telling_of_memory([&] { BinaryFile::save(components_, *locked(), name + ".neb"); },
-                    "Memory ran out while saving, so the file is as it was.");
+  telling_of_memory(
+      [&] {
+        const Locked w = locked();
+        write_due_wells(*w);
+        BinaryFile::save(components_, *w, name + ".neb");
+      },
+      "Memory ran out while saving, so the file is as it was.");
 }
 
 void Context::load(const std::string& name) {

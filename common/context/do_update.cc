@@ -136,15 +136,54 @@ void out_of_memory(Workspace& workspace, const Update& update) noexcept {
   release_free_memory();
 }
 
-}  // namespace
-
-void do_update(Workspace& workspace, Update update) noexcept {
+// Applies the update whole, or not at all if memory runs out. False if it ran out.
+bool apply(Workspace& workspace, Update& update) noexcept {
   try {
     Undo::atomically([&] { std::visit(Applier(workspace), update); });
   } catch (const std::bad_alloc&) {
     out_of_memory(workspace, update);
+    return false;
   } catch (const std::exception& error) {
     std::cout << "Update failed: " << reason_of(error) << '\n';
+  }
+  return true;
+}
+
+// There was room for an update, so there may be room again for the wells that memory cut short.
+// They are rewritten after the work that is pending, as any other well is. False if memory ran out
+// for this too, and they stay due, for the next update that goes through.
+bool queue_due_wells(Workspace& workspace) noexcept {
+  if (!workspace.wells.any_due()) return true;
+  try {
+    Undo::atomically([&] {
+      for (const auto& [url, entry] : workspace.wells.entries()) {
+        if (entry.due && !workspace.pending.holds_update_well(url)) {
+          workspace.pending.push(update::Update_well{url});
+        }
+      }
+    });
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+void do_update(Workspace& workspace, Update update) noexcept {
+  if (apply(workspace, update)) queue_due_wells(workspace);
+}
+
+bool write_due_wells(Workspace& workspace) noexcept {
+  try {
+    for (const auto& [url, entry] : workspace.wells.entries()) {
+      if (!entry.due) continue;
+      Update rewrite = update::Update_well{url};
+      apply(workspace, rewrite);
+    }
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
   }
 }
 

@@ -10,4 +10,8 @@ namespace velkaro {
 // window.
 void do_update(Workspace& workspace, Update update) noexcept;
 
+// Rewrites at once each well that is due, as the update thread would. One for which memory runs out
+// again stays due. False if memory ran out before each had been tried.
+bool write_due_wells(Workspace& workspace) noexcept;
+
 }  // namespace velkaro

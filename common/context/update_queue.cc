@@ -127,6 +127,10 @@ bool UpdateQueue::holds_init_well(const std::string& name) const {
   return u != nullptr && u->name == name;
 }
 
+bool UpdateQueue::holds_update_well(const std::string& name) const {
+  return pending_.contains(update::Update_well{name});
+}
+
 std::size_t UpdateQueue::drop(
     const std::function<bool(const update::Make&)>& drop_make,
     const std::function<bool(const std::string& parent)>& drop_announced_by) {

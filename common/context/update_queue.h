@@ -34,6 +34,7 @@ class UpdateQueue {
   void close();
 
   bool holds_init_well(const std::string& name) const;
+  bool holds_update_well(const std::string& name) const;
 
   // Takes out the objects still to be made that `drop_make` lets go of, and the sources still to be
   // announced by those that `drop_announced_by` names. It allocates nothing itself, for it is what

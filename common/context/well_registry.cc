@@ -9,14 +9,19 @@ namespace velkaro {
 
 void WellRegistry::init(const std::string& name, const Prop& query) {
   check_is_free(name);
-  std::shared_ptr<Well> well = kind_.make(name);
-  well->init(contents_of_rule(query));
-  enter(path_of_string(name), std::move(well), query);
+  const std::shared_ptr<Well> well = kind_.make(name);
+  const Well::Contents contents = contents_of_rule(query);
+  Undo::ending_with([&] { enter(path_of_string(name), well, query); },
+                    [&] { well->init(contents); });
 }
 
 void WellRegistry::update(const std::string& name) {
-  const auto& [well, rule] = at(name);
-  well->update(contents_of_rule(rule->query));
+  Entry& entry = at(name);
+  if (entry.due) {
+    Undo::on_undo([&entry] { entry.due = true; });
+    entry.due = false;
+  }
+  entry.well->update(contents_of_rule(entry.rule->query));
 }
 
 void WellRegistry::move(const std::string& name, const Prop& query) {
@@ -26,32 +31,56 @@ void WellRegistry::move(const std::string& name, const Prop& query) {
 }
 
 void WellRegistry::final(const std::string& name) {
-  const auto [well, rule] = withdraw(name);
-  well->final(contents_of_rule(rule->query));
+  const Entry entry = withdraw(name);
+  entry.well->final(contents_of_rule(entry.rule->query));
 }
 
 void WellRegistry::relocate(const std::string& old_name, const std::string& new_name) {
-  Well& well = *at(old_name).well;
+  const Entry entry = at(old_name);
   const std::string old_url = path_of_string(old_name);
   const std::string new_url = path_of_string(new_name);
   if (new_url == old_url) return;
   check_is_free(new_name);
 
-  well.move(new_url);
-  const Entry entry = withdraw(old_url);
-  enter(new_url, entry.well, entry.rule->query);
-  pending_.rename_well(old_url, new_url);
+  Undo::ending_with(
+      [&] {
+        withdraw(old_url);
+        enter(new_url, entry.well, entry.rule->query, entry.due);
+        pending_.rename_well(old_url, new_url);
+      },
+      [&] { entry.well->move(new_url); });
 }
 
 void WellRegistry::cmd(const std::string& name, TokenStream& command) {
-  const auto& [well, rule] = at(name);
-  well->cmd(contents_of_rule(rule->query), command);
+  const Entry& entry = at(name);
+  entry.well->cmd(contents_of_rule(entry.rule->query), command);
 }
 
-const WellRegistry::Entry& WellRegistry::at(const std::string& name) const {
-  const auto entry = entries_.find(path_of_string(name));
-  if (entry == entries_.end()) throw Failure("Unknown well: " + name);
+namespace {
+
+template <class Entries>
+auto& entry_named(Entries& entries, const std::string& name) {
+  const auto entry = entries.find(path_of_string(name));
+  if (entry == entries.end()) throw Failure("Unknown well: " + name);
   return entry->second;
+}
+
+}  // namespace
+
+const WellRegistry::Entry& WellRegistry::at(const std::string& name) const {
+  return entry_named(entries_, name);
+}
+
+WellRegistry::Entry& WellRegistry::at(const std::string& name) {
+  return entry_named(entries_, name);
+}
+
+void WellRegistry::mark_due(const std::string& url) noexcept {
+  if (const auto entry = entries_.find(url); entry != entries_.end()) entry->second.due = true;
+}
+
+bool WellRegistry::any_due() const {
+  return std::ranges::any_of(entries_, [](const auto& e) { return e.second.due; });
 }
 
 void WellRegistry::check_is_free(const std::string& name) const {
@@ -67,10 +96,12 @@ Well::Contents WellRegistry::contents_of_rule(const Prop& query) const {
                    Node::prop_extent(objects_.lattice(), query));
 }
 
-void WellRegistry::enter(const std::string& url, std::shared_ptr<Well> well, const Prop& query) {
+void WellRegistry::enter(const std::string& url, std::shared_ptr<Well> well, const Prop& query,
+                         bool due) {
   const Update rewrite = update::Update_well{url};
-  Undo::assign(entries_, url,
-               Entry{std::move(well), Node::add_rule(objects_.lattice(), query, rewrite, rewrite)});
+  Undo::assign(
+      entries_, url,
+      Entry{std::move(well), Node::add_rule(objects_.lattice(), query, rewrite, rewrite), due});
 }
 
 WellRegistry::Entry WellRegistry::withdraw(const std::string& name) {

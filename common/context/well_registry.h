@@ -14,11 +14,18 @@ namespace velkaro {
 //
 // A well overwrites its file and in the end deletes it, so it is refused the file of another well
 // or of a source.
+//
+// Writing, renaming or deleting a file is the one step of an operation that cannot be undone, so it
+// comes last: when it fails, or memory runs out before it, the registry is as it was.
+//
+// A well whose rewriting was given up because memory ran out is due: its file is behind its query
+// until it is written again.
 class WellRegistry {
  public:
   struct Entry {
     std::shared_ptr<Well> well;
     std::shared_ptr<const Rule> rule;
+    bool due = false;
   };
   using Entries = std::map<std::string, Entry>;
 
@@ -39,21 +46,30 @@ class WellRegistry {
 
   // If the file cannot be written, nothing is registered.
   void init(const std::string& name, const Prop& query);
+  // The well is no longer due once it has been tried with room, whether or not the file could be
+  // written.
   void update(const std::string& name);
   void move(const std::string& name, const Prop& query);
   void final(const std::string& name);
   void relocate(const std::string& old_name, const std::string& new_name);
   void cmd(const std::string& name, TokenStream& command);
 
+  // Marks a registered well as due. It allocates nothing, for it is called when memory has just
+  // run out; an unknown url is passed over.
+  void mark_due(const std::string& url) noexcept;
+  bool any_due() const;
+
   void save(Writer& out) const;
   static Entries load(const WellKind& kind, const Lattice& lattice, Reader& in);
 
  private:
   const Entry& at(const std::string& name) const;
+  Entry& at(const std::string& name);
   void check_is_free(const std::string& name) const;
   Well::Contents contents_of_rule(const Prop& query) const;
 
-  void enter(const std::string& url, std::shared_ptr<Well> well, const Prop& query);
+  void enter(const std::string& url, std::shared_ptr<Well> well, const Prop& query,
+             bool due = false);
   Entry withdraw(const std::string& name);
 
   const WellKind& kind_;

@@ -55,10 +55,12 @@ std::string Workspace::drop_for_memory(const Update& update) {
     if (sources.entries().contains(init->parent)) return drop_import(init->parent, 0);
   }
   // Work of any other kind would run out of memory again and again, and goes as a whole: the
-  // objects still to be made, or the changes of rules and wells still to be applied.
+  // objects still to be made, or the changes of rules and wells still to be applied. A well that
+  // is not written is due, to be written once there is room.
   const auto let_go = [&](const Update& u) {
     const auto* make = std::get_if<update::Make_obj>(&u);
     if (make != nullptr && Oid::valid(make->oid) && !objects.holds(make->oid)) Oid::free(make->oid);
+    if (const auto* rewrite = std::get_if<update::Update_well>(&u)) wells.mark_due(rewrite->name);
   };
   let_go(update);
   const std::size_t dropped = pending.drop_like(update, let_go) + 1;
@@ -68,7 +70,7 @@ std::string Workspace::drop_for_memory(const Update& update) {
   }
   if (std::holds_alternative<update::Update_well>(update)) {
     return "Memory ran out, and " + count +
-           " wells were not written: their files are as they were.";
+           " wells were not written: their files are as they were until there is room again.";
   }
   if (const auto* move = std::get_if<update::Move_obj>(&update)) {
     return "Memory ran out, and " + count + " changes, the first to object " +

@@ -192,14 +192,17 @@ class Replacement {
     check(::lseek(descriptor_, 0, SEEK_END));
   }
 
+  // Once the file is renamed, only a failure of the system can stop the commit: what needs memory
+  // is made before.
   void commit() {
     // The temporary stays locked until it is renamed: a sweep in another process would take it
     // for one left behind as soon as it is closed.
+    const std::string folder = directory();
     check(platform_.sync(descriptor_));
     check(platform_.rename(temporary_, target_));
     temporary_.clear();
     check(platform_.close(std::exchange(descriptor_, -1)));
-    sync_directory();
+    sync_directory(folder);
   }
 
  private:
@@ -212,27 +215,31 @@ class Replacement {
   // Creates the temporary and locks it. Until it is locked, a sweep in another process may take it
   // for one left behind, and then it is given up, removed if the sweep has not removed it yet, and
   // another name is tried.
+  // The name is kept from the moment the file exists, so that the file is removed again whatever
+  // fails after, running out of memory included.
   void open_temporary(mode_t mode) {
     for (;;) {
-      const std::string name = directory() / temporary_name();
-      descriptor_ = platform_.open(name, O_WRONLY | O_CREAT | O_EXCL, mode);
-      if (descriptor_ < 0 && errno == EEXIST) continue;
-      check(descriptor_);
-      const int locked = lock_file(descriptor_, F_WRLCK);
-      const bool named = still_named(descriptor_, name);
-      // Where the file system has no locks, no sweep can tell that it is abandoned either.
-      if ((locked == 0 && named) || (locked != 0 && locked != EAGAIN)) {
-        temporary_ = name;
-        return;
+      temporary_ = directory() / temporary_name();
+      descriptor_ = platform_.open(temporary_, O_WRONLY | O_CREAT | O_EXCL, mode);
+      if (descriptor_ < 0) {
+        const int reason = errno;
+        temporary_.clear();
+        if (reason == EEXIST) continue;
+        throw SystemError(path_, reason);
       }
-      if (named) ::unlink(name.c_str());
+      const int locked = lock_file(descriptor_, F_WRLCK);
+      const bool named = still_named(descriptor_, temporary_);
+      // Where the file system has no locks, no sweep can tell that it is abandoned either.
+      if ((locked == 0 && named) || (locked != 0 && locked != EAGAIN)) return;
+      if (named) ::unlink(temporary_.c_str());
+      temporary_.clear();
       platform_.close(std::exchange(descriptor_, -1));
     }
   }
 
   // Makes the rename itself durable, where the directory and its file system allow that.
-  void sync_directory() {
-    descriptor_ = platform_.open(directory(), O_RDONLY | O_DIRECTORY, 0);
+  void sync_directory(const std::string& folder) {
+    descriptor_ = platform_.open(folder, O_RDONLY | O_DIRECTORY, 0);
     if (descriptor_ < 0 && errno == EACCES) return;
     check(descriptor_);
     if (platform_.sync(descriptor_) < 0 && errno != EINVAL) throw SystemError(path_, errno);

@@ -37,5 +37,11 @@ void roll_back() noexcept {
   trail.reverses.clear();
 }
 
+std::size_t depth() noexcept { return journal.reverses.size(); }
+
+void roll_back_to(std::size_t depth) noexcept {
+  for (; journal.reverses.size() > depth; journal.reverses.pop_back()) journal.reverses.back()();
+}
+
 }  // namespace detail
 }  // namespace velkaro::Undo

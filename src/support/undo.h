@@ -14,6 +14,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <new>
@@ -30,6 +31,8 @@ void record(std::function<void()> reverse);
 void begin();
 void commit() noexcept;
 void roll_back() noexcept;
+std::size_t depth() noexcept;
+void roll_back_to(std::size_t depth) noexcept;
 }  // namespace detail
 
 // The reverse of a change that is about to be made. A reverse that captures no more than two
@@ -104,6 +107,26 @@ decltype(auto) atomically(Change&& change) {
     detail::commit();
     throw;
   }
+}
+
+// Runs the change and then `last`, a step that cannot be undone, such as an operation on a file:
+// whatever can fail for memory is done before it. If either fails, whatever the error, all that the
+// change did is undone, so the state never claims what the last step did not do. Inside another
+// atomic change, only this one's part is undone for an error other than running out of memory.
+template <class Change, class Last>
+void ending_with(Change&& change, Last&& last) {
+  atomically([&] {
+    const std::size_t start = detail::depth();
+    try {
+      std::forward<Change>(change)();
+      std::forward<Last>(last)();
+    } catch (const std::bad_alloc&) {
+      throw;
+    } catch (...) {
+      detail::roll_back_to(start);
+      throw;
+    }
+  });
 }
 
 }  // namespace velkaro::Undo

@@ -79,6 +79,16 @@ TEST_F(Wells, AreRefusedTheFileOfAnotherWellOrOfASource) {
   EXPECT_THAT(files.read("out.bib"), HasSubstr("one"));
 }
 
+TEST_F(Wells, StayAsTheyWereWhenTheirFileCannotBeRenamed) {
+  platform.fail_operation(1);
+  EXPECT_THROW(context.relocate_well("out.bib", "new.bib"), SystemError);
+  EXPECT_FALSE(platform.failure_pending());
+  EXPECT_EQ(context.get_wells_all().at(0).second, files / "out.bib");
+  cite("two");
+  EXPECT_THAT(files.read("out.bib"), HasSubstr("two"));
+  EXPECT_THAT(files.names(), ElementsAre("mine.bib", "out.bib"));
+}
+
 TEST_F(Wells, InAnImportedDirectoryDoNotBecomeSourcesOfIt) {
   context.import_file(files.path());
   context.final_source("mine.bib");
