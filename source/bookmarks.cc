@@ -90,84 +90,102 @@ std::size_t past_comment(std::string_view text, std::size_t open) {
   return text.size();
 }
 
-// A page as the links are searched for in it: in UTF-8, without its line ends, so that a title or
-// tag broken over two lines reads as one, and without its comments, which hold nothing. It knows
-// the line of the file that each of its characters comes from.
-class Page {
- public:
-  explicit Page(const std::string& path)
-      : text_(in_utf8(read_file(path, InputFile::Kind::regular))) {
-    join_lines();
-    cut_comments();
+// Drops each "\n" and "\r\n" in place, so that a title or tag broken over two lines reads as one.
+void join_lines(std::string& text) {
+  std::size_t kept = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] != '\n' && (text[at] != '\r' || text[at + 1] != '\n')) text[kept++] = text[at];
   }
+  text.resize(kept);
+}
 
-  const std::string& text() const { return text_; }
+// Cuts the comments out in place, since they hold nothing.
+void cut_comments(std::string& text) {
+  std::size_t kept = 0;
+  std::size_t at = 0;
+  const auto keep_up_to = [&](std::size_t end) {
+    std::char_traits<char>::move(text.data() + kept, text.data() + at, end - at);
+    kept += end - at;
+  };
+  for (auto open = text.find(comment_mark); open != npos; open = text.find(comment_mark, at)) {
+    keep_up_to(open);
+    at = past_comment(text, open);
+  }
+  keep_up_to(text.size());
+  text.resize(kept);
+}
 
-  std::size_t line_of(std::size_t offset) const {
-    const auto cut = std::ranges::upper_bound(cuts_, offset, {}, &Cut::at);
-    const std::size_t joined = offset + (cut == cuts_.begin() ? 0 : std::prev(cut)->before);
-    return 1 + static_cast<std::size_t>(std::ranges::upper_bound(line_starts_, joined) -
-                                        line_starts_.begin());
+// A page as the links are searched for in it: in UTF-8, without its line ends and its comments.
+std::string page_of(const std::string& path) {
+  std::string text = in_utf8(read_file(path, InputFile::Kind::regular));
+  join_lines(text);
+  cut_comments(text);
+  return text;
+}
+
+// The line of the file that each character of its page comes from. The file is read once more when
+// a line is first asked for, and the offsets must come in increasing order.
+class Lines {
+ public:
+  explicit Lines(std::string path) : path_(std::move(path)) {}
+
+  const std::string& path() const { return path_; }
+
+  std::size_t line_of(std::size_t offset) {
+    if (!file_) {
+      file_ = in_utf8(read_file(path_, InputFile::Kind::regular));
+      joined_ = *file_;
+      join_lines(joined_);
+      next_comment_ = joined_.find(comment_mark);
+    }
+    // The offset in the page with its comments, which cut_comments finds in the same order.
+    while (next_comment_ != npos && next_comment_ - in_joined_ <= offset - in_page_) {
+      in_page_ += next_comment_ - in_joined_;
+      in_joined_ = past_comment(joined_, next_comment_);
+      next_comment_ = joined_.find(comment_mark, in_joined_);
+    }
+    const std::size_t joined = in_joined_ + (offset - in_page_);
+    in_joined_ = joined;
+    in_page_ = offset;
+    // And the line of the file, as in_utf8 gives it.
+    const std::string& file = *file_;
+    for (; in_file_ < file.size() && counted_ <= joined; ++in_file_) {
+      if (file[in_file_] == '\n') {
+        ++line_;
+      } else if (file[in_file_] != '\r' || file[in_file_ + 1] != '\n') {
+        ++counted_;
+      }
+    }
+    return line_;
   }
 
  private:
-  // Where comments were cut out: at an offset of the text, and how many characters were cut before
-  // it in all.
-  struct Cut {
-    std::size_t at;
-    std::size_t before;
-  };
-
-  // Drops each "\n" and "\r\n" in place, and notes where each line after the first then starts.
-  void join_lines() {
-    std::size_t kept = 0;
-    for (std::size_t at = 0; at < text_.size(); ++at) {
-      if (text_[at] == '\n') {
-        line_starts_.push_back(kept);
-      } else if (text_[at] != '\r' || text_[at + 1] != '\n') {
-        text_[kept++] = text_[at];
-      }
-    }
-    text_.resize(kept);
-  }
-
-  // Moves what stands between the comments to the front, in place.
-  void cut_comments() {
-    std::size_t kept = 0;
-    std::size_t at = 0;
-    const auto keep_up_to = [&](std::size_t end) {
-      std::char_traits<char>::move(text_.data() + kept, text_.data() + at, end - at);
-      kept += end - at;
-    };
-    for (auto open = text_.find(comment_mark); open != npos; open = text_.find(comment_mark, at)) {
-      keep_up_to(open);
-      at = past_comment(text_, open);
-      cuts_.push_back({kept, at - kept});
-    }
-    keep_up_to(text_.size());
-    text_.resize(kept);
-  }
-
-  std::string text_;
-  std::vector<std::size_t> line_starts_;  // offsets in the text before its comments were cut
-  std::vector<Cut> cuts_;
+  std::string path_;
+  std::optional<std::string> file_;
+  std::string joined_;
+  std::size_t next_comment_ = npos;  // in joined_, from in_joined_ on
+  std::size_t in_joined_ = 0;
+  std::size_t in_page_ = 0;
+  std::size_t in_file_ = 0;
+  std::size_t counted_ = 0;  // the characters of the file up to in_file_ that joined_ keeps
+  std::size_t line_ = 1;
 };
 
 // Reports the links that the pattern passes over.
 class SkippedLinks {
  public:
-  SkippedLinks(std::string path, const Page& page) : path_(std::move(path)), page_(page) {}
+  SkippedLinks(std::string path, std::string_view page) : lines_(std::move(path)), page_(page) {}
 
   void report_between(std::size_t begin, std::size_t end) {
-    const std::string_view text = std::string_view(page_.text()).substr(0, end);
+    const std::string_view text = page_.substr(0, end);
     for (auto at = text.find(link_mark, begin); at < end; at = text.find(link_mark, at + 1)) {
-      Fields::report_dropped(path_, page_.line_of(at));
+      Fields::report_dropped(lines_.path(), lines_.line_of(at));
     }
   }
 
  private:
-  std::string path_;
-  const Page& page_;
+  Lines lines_;
+  std::string_view page_;
 };
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 5> named_references = {{
@@ -364,9 +382,8 @@ std::string in_utf8(std::string page) {
 }
 
 void get_parts(const std::string& path, const Fields::PartSink& sink) {
-  const Page text(path);
-  const std::string& page = text.text();
-  SkippedLinks skipped(path, text);
+  const std::string page = page_of(path);
+  SkippedLinks skipped(path, page);
   Folders folders;
   std::size_t position = 0;
   while (const auto match = link_or_heading_or_end().search(page, position)) {
