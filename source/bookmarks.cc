@@ -339,6 +339,16 @@ std::optional<std::string> converted(std::string_view page, const std::string& c
   return text;
 }
 
+// Whether the characters that tags and their declarations are written in stand for themselves in
+// a charset: those of ASCII but for the few that national variants of it, and Shift_JIS, give to
+// other characters, such as the backslash and the tilde.
+bool keeps_ascii(const std::string& charset) {
+  constexpr std::string_view markup =
+      "\t\n\r !\"%&'()*+,-./0123456789:;<=>?"
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz";
+  return converted(markup, charset) == markup;
+}
+
 RecordPart link_part(std::string_view target, std::string_view title, const Folders& folders) {
   std::string link = decoded(target);
   std::string text = decoded(title);
@@ -371,13 +381,10 @@ std::string decoded(std::string_view html) {
 }
 
 std::string in_utf8(std::string page) {
-  const std::optional<std::string> declared = declared_charset(page);
+  std::optional<std::string> declared = declared_charset(page);
+  if (declared && declared != "UTF-8" && !keeps_ascii(*declared)) declared.reset();
   if (declared == "UTF-8" || (!declared && is_utf8(page))) return page;
-  if (declared) {
-    if (auto text = converted(page, *declared)) return *std::move(text);
-    if (is_utf8(page)) return page;
-  }
-  auto text = converted(page, "WINDOWS-1252");
+  auto text = converted(page, declared.value_or("WINDOWS-1252"));
   return text ? *std::move(text) : page;
 }
 

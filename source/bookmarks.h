@@ -23,8 +23,9 @@ std::string decoded(std::string_view html);
 
 // A page in UTF-8. It is read in the charset that its first META tag declares, as browsers read
 // the name: windows-1252 stands for ISO-8859-1 and ASCII as well, and MacRoman for x-mac-roman and
-// x-mac-system. A page that declares nothing, or a charset that GLib does not know, is read as it
-// is if it is valid UTF-8, and as windows-1252 otherwise. A byte that stands for no character in
+// x-mac-system. A page that declares nothing, a charset that GLib does not know, or one in which
+// the characters of its tags are not those of ASCII, is read as it is if it is valid UTF-8, and as
+// windows-1252 otherwise. A byte that stands for no character in
 // the charset becomes U+FFFD. A page in UTF-8 is returned as it is, even with invalid bytes.
 std::string in_utf8(std::string page);
 

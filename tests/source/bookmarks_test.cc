@@ -153,6 +153,7 @@ TEST(Charsets, APageIsReadInTheCharsetThatItDeclares) {
       // Without a declaration that GLib can follow, a page that is not UTF-8 is windows-1252.
       {"caf\xe9 \x96", "caf\u00e9 \u2013"},
       {"<meta charset=no-such-charset>\xe9", "<meta charset=no-such-charset>\u00e9"},
+      {"<meta charset=utf-7>a+b-c \xe9", "<meta charset=utf-7>a+b-c \u00e9"},
       {"<!-- <meta charset=x-mac-roman> -->\x8e", "<!-- <meta charset=x-mac-roman> -->\u017d"},
       {"<metadata charset=x-mac-roman>\x8e", "<metadata charset=x-mac-roman>\u017d"},
       {"<meta name=charset>\x8e<meta charset=x-mac-roman>",
@@ -172,6 +173,7 @@ TEST(Charsets, APageInUtf8IsLeftAsItIs) {
       "<meta charset=\"UTF-8\">caf\xe9 \xff"s,
       "<meta charset=utf-16le>\u00e9"s,
       "<meta charset=no-such-charset>\u00e9"s,
+      "<meta charset=ibm037>\u00e9 ASCII is no EBCDIC"s,
       "\xef\xbb\xbf<meta charset=utf-8>\u00e9"s,
       ""s,
   };
