@@ -311,13 +311,15 @@ bool is_utf8(std::string_view page) {
 // not stand for a character there becomes U+FFFD, and the bytes after it are read as usual; so
 // does a character cut off by the end of the page.
 std::optional<std::string> converted(std::string_view page, const std::string& charset) {
+  // GLib answers (GIConv) -1 for a charset that it cannot convert from.
   struct Converter {
     GIConv handle;
+    bool opened() const { return reinterpret_cast<std::intptr_t>(handle) != -1; }
     ~Converter() {
-      if (handle != reinterpret_cast<GIConv>(-1)) g_iconv_close(handle);
+      if (opened()) g_iconv_close(handle);
     }
   } converter{g_iconv_open("UTF-8", charset.c_str())};
-  if (converter.handle == reinterpret_cast<GIConv>(-1)) return std::nullopt;
+  if (!converter.opened()) return std::nullopt;
   constexpr std::string_view replacement = "\uFFFD";
   std::string text;
   text.reserve(page.size());
