@@ -4,22 +4,25 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "src/platform/files.h"
 #include "src/platform/pattern.h"
-#include "src/support/common.h"
 #include "src/support/launchers.h"
 
 namespace velkaro::Bookmarks {
 namespace {
 
+constexpr auto npos = std::string_view::npos;
 constexpr std::string_view link_mark = "HREF=\"";
+constexpr std::string_view comment_mark = "<!--";
 
 enum Group { target_group = 1, title_group, heading_group };
 
@@ -75,40 +78,114 @@ class Folders {
   std::optional<std::string> heading_;  // the last heading, while no list or other item follows it
 };
 
-// Reports the links that the pattern passes over. The page is searched without its line ends, so
-// the file is read once more when a line number is first needed.
-class SkippedLinks {
- public:
-  SkippedLinks(std::string path, std::string_view page) : path_(std::move(path)), page_(page) {}
-
-  void report_between(std::size_t begin, std::size_t end) {
-    const std::string_view text = page_.substr(0, end);
-    for (auto at = text.find(link_mark, begin); at < end; at = text.find(link_mark, at + 1)) {
-      Fields::report_dropped(path_, line_of(at));
-    }
+// Just past the comment that opens at `open`: past the first "-->" or "--!>" after its "<!", whose
+// dashes may be the comment's own, as in "<!-->", as browsers read it. A comment that never closes
+// runs to the end.
+std::size_t past_comment(std::string_view text, std::size_t open) {
+  for (auto at = text.find("--", open + 2); at != npos; at = text.find("--", at + 1)) {
+    const std::string_view after = text.substr(at + 2);
+    if (after.starts_with('>')) return at + 3;
+    if (after.starts_with("!>")) return at + 4;
   }
+  return text.size();
+}
 
- private:
-  // The offsets must come in increasing order.
+// Drops each "\n" and "\r\n" in place, so that a title or tag broken over two lines reads as one.
+void join_lines(std::string& text) {
+  std::size_t kept = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] != '\n' && (text[at] != '\r' || text[at + 1] != '\n')) text[kept++] = text[at];
+  }
+  text.resize(kept);
+}
+
+// Cuts the comments out in place, since they hold nothing.
+void cut_comments(std::string& text) {
+  std::size_t kept = 0;
+  std::size_t at = 0;
+  const auto keep_up_to = [&](std::size_t end) {
+    std::char_traits<char>::move(text.data() + kept, text.data() + at, end - at);
+    kept += end - at;
+  };
+  for (auto open = text.find(comment_mark); open != npos; open = text.find(comment_mark, at)) {
+    keep_up_to(open);
+    at = past_comment(text, open);
+  }
+  keep_up_to(text.size());
+  text.resize(kept);
+}
+
+// A page as the links are searched for in it: in UTF-8, without its line ends and its comments.
+std::string page_of(const std::string& path) {
+  std::string text = in_utf8(read_file(path, InputFile::Kind::regular));
+  join_lines(text);
+  cut_comments(text);
+  return text;
+}
+
+// The line of the file that each character of its page comes from. The file is read once more when
+// a line is first asked for, and the offsets must come in increasing order.
+class Lines {
+ public:
+  explicit Lines(std::string path) : path_(std::move(path)) {}
+
+  const std::string& path() const { return path_; }
+
   std::size_t line_of(std::size_t offset) {
-    if (!file_) file_ = read_file(path_, InputFile::Kind::regular);
+    if (!file_) {
+      file_ = in_utf8(read_file(path_, InputFile::Kind::regular));
+      joined_ = *file_;
+      join_lines(joined_);
+      next_comment_ = joined_.find(comment_mark);
+    }
+    // The offset in the page with its comments, which cut_comments finds in the same order.
+    while (next_comment_ != npos && next_comment_ - in_joined_ <= offset - in_page_) {
+      in_page_ += next_comment_ - in_joined_;
+      in_joined_ = past_comment(joined_, next_comment_);
+      next_comment_ = joined_.find(comment_mark, in_joined_);
+    }
+    const std::size_t joined = in_joined_ + (offset - in_page_);
+    in_joined_ = joined;
+    in_page_ = offset;
+    // And the line of the file, as in_utf8 gives it.
     const std::string& file = *file_;
-    for (; in_file_ < file.size() && in_page_ <= offset; ++in_file_) {
+    for (; in_file_ < file.size() && counted_ <= joined; ++in_file_) {
       if (file[in_file_] == '\n') {
         ++line_;
       } else if (file[in_file_] != '\r' || file[in_file_ + 1] != '\n') {
-        ++in_page_;
+        ++counted_;
       }
     }
     return line_;
   }
 
+ private:
   std::string path_;
-  std::string_view page_;
   std::optional<std::string> file_;
-  std::size_t in_file_ = 0;
+  std::string joined_;
+  std::size_t next_comment_ = npos;  // in joined_, from in_joined_ on
+  std::size_t in_joined_ = 0;
   std::size_t in_page_ = 0;
+  std::size_t in_file_ = 0;
+  std::size_t counted_ = 0;  // the characters of the file up to in_file_ that joined_ keeps
   std::size_t line_ = 1;
+};
+
+// Reports the links that the pattern passes over.
+class SkippedLinks {
+ public:
+  SkippedLinks(std::string path, std::string_view page) : lines_(std::move(path)), page_(page) {}
+
+  void report_between(std::size_t begin, std::size_t end) {
+    const std::string_view text = page_.substr(0, end);
+    for (auto at = text.find(link_mark, begin); at < end; at = text.find(link_mark, at + 1)) {
+      Fields::report_dropped(lines_.path(), lines_.line_of(at));
+    }
+  }
+
+ private:
+  Lines lines_;
+  std::string_view page_;
 };
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 5> named_references = {{
@@ -153,6 +230,127 @@ std::optional<std::string> referenced(std::string_view name) {
   return std::string(known->second);
 }
 
+// The charset that GLib knows by the name, for a label that a page may declare. Labels are read as
+// browsers read them: ISO-8859-1 and ASCII stand for windows-1252, which only adds to them; a page
+// that declares UTF-16 in plain ASCII is not in it, and is taken as UTF-8.
+std::string charset_of_label(std::string label) {
+  std::ranges::transform(label, label.begin(), g_ascii_tolower);
+  constexpr std::array<std::string_view, 17> windows_1252_labels = {
+      "ansi_x3.4-1968", "ascii",           "cp1252",     "cp819",     "csisolatin1",
+      "ibm819",         "iso-8859-1",      "iso-ir-100", "iso8859-1", "iso88591",
+      "iso_8859-1",     "iso_8859-1:1987", "l1",         "latin1",    "us-ascii",
+      "windows-1252",   "x-cp1252",
+  };
+  constexpr std::array<std::string_view, 9> utf_8_labels = {
+      "utf-8",           "utf8",   "unicode-1-1-utf-8", "unicode11utf8", "unicode20utf8",
+      "x-unicode20utf8", "utf-16", "utf-16le",          "utf-16be",
+  };
+  if (std::ranges::find(windows_1252_labels, label) != windows_1252_labels.end()) {
+    return "WINDOWS-1252";
+  }
+  if (std::ranges::find(utf_8_labels, label) != utf_8_labels.end()) return "UTF-8";
+  if (label == "x-mac-roman" || label == "x-mac-system") return "MACINTOSH";
+  return label;
+}
+
+bool starts_with_word(std::string_view text, std::string_view lower_case_word) {
+  return text.size() >= lower_case_word.size() &&
+         g_ascii_strncasecmp(text.data(), lower_case_word.data(), lower_case_word.size()) == 0;
+}
+
+// The charset that a tag declares, as "charset=windows-1252" in the content of
+// <META HTTP-EQUIV="Content-Type" CONTENT="text/html; charset=windows-1252"> or as
+// <META charset="utf-8">.
+std::optional<std::string> declared_in(std::string_view tag) {
+  constexpr std::string_view blanks = " \t\n\r\f";
+  constexpr std::string_view name = "charset";
+  for (std::size_t at = 0; at < tag.size(); ++at) {
+    if (!starts_with_word(tag.substr(at), name)) continue;
+    std::size_t value = std::min(tag.find_first_not_of(blanks, at + name.size()), tag.size());
+    if (value == tag.size() || tag[value] != '=') continue;
+    value = std::min(tag.find_first_not_of(blanks, value + 1), tag.size());
+    if (value < tag.size() && (tag[value] == '"' || tag[value] == '\'')) ++value;
+    const std::size_t end = std::min(tag.find_first_of("\"'; \t\n\r\f/>", value), tag.size());
+    if (end > value) return charset_of_label(std::string(tag.substr(value, end - value)));
+  }
+  return std::nullopt;
+}
+
+// The charset that the first META tag outside comments declares, if one does.
+std::optional<std::string> declared_charset(std::string_view page) {
+  for (auto at = page.find('<'); at != npos; at = page.find('<', at)) {
+    if (page.substr(at).starts_with(comment_mark)) {
+      at = past_comment(page, at);
+      continue;
+    }
+    const std::string_view rest = page.substr(at + 1);
+    if (!starts_with_word(rest, "meta") || rest.size() == 4 ||
+        std::string_view(" \t\n\r\f/>").find(rest[4]) == npos) {
+      ++at;
+      continue;
+    }
+    // A tag that never ends runs to the end of the page, and so each character is in one tag.
+    const std::size_t end = std::min(page.find('>', at), page.size());
+    if (auto charset = declared_in(page.substr(at, end - at))) return charset;
+    at = end;
+  }
+  return std::nullopt;
+}
+
+// Whether a page is valid UTF-8, where a zero byte is a character like any other.
+bool is_utf8(std::string_view page) {
+  const gchar* end = nullptr;
+  while (!g_utf8_validate(page.data(), static_cast<gssize>(page.size()), &end)) {
+    if (*end != '\0') return false;
+    page.remove_prefix(static_cast<std::size_t>(end - page.data()) + 1);
+  }
+  return true;
+}
+
+// The page read in a charset, in UTF-8, or nothing if GLib cannot convert from it. A byte that does
+// not stand for a character there becomes U+FFFD, and the bytes after it are read as usual; so
+// does a character cut off by the end of the page.
+std::optional<std::string> converted(std::string_view page, const std::string& charset) {
+  // GLib answers (GIConv) -1 for a charset that it cannot convert from.
+  struct Converter {
+    GIConv handle;
+    bool opened() const { return reinterpret_cast<std::intptr_t>(handle) != -1; }
+    ~Converter() {
+      if (opened()) g_iconv_close(handle);
+    }
+  } converter{g_iconv_open("UTF-8", charset.c_str())};
+  if (!converter.opened()) return std::nullopt;
+  constexpr std::string_view replacement = "\uFFFD";
+  std::string text;
+  text.reserve(page.size());
+  std::array<gchar, 4096> buffer{};
+  gchar* in = const_cast<gchar*>(page.data());
+  for (gsize in_left = page.size(); in_left > 0;) {
+    gchar* out = buffer.data();
+    gsize out_left = buffer.size();
+    const bool stopped =
+        g_iconv(converter.handle, &in, &in_left, &out, &out_left) == static_cast<gsize>(-1);
+    const int error = errno;
+    text.append(buffer.data(), static_cast<std::size_t>(out - buffer.data()));
+    if (!stopped || error == E2BIG) continue;
+    text.append(replacement);
+    if (error == EINVAL) break;
+    ++in;
+    --in_left;
+  }
+  return text;
+}
+
+// Whether the characters that tags and their declarations are written in stand for themselves in
+// a charset: those of ASCII but for the few that national variants of it, and Shift_JIS, give to
+// other characters, such as the backslash and the tilde.
+bool keeps_ascii(const std::string& charset) {
+  constexpr std::string_view markup =
+      "\t\n\r !\"%&'()*+,-./0123456789:;<=>?"
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz";
+  return converted(markup, charset) == markup;
+}
+
 RecordPart link_part(std::string_view target, std::string_view title, const Folders& folders) {
   std::string link = decoded(target);
   std::string text = decoded(title);
@@ -184,8 +382,16 @@ std::string decoded(std::string_view html) {
   return text;
 }
 
+std::string in_utf8(std::string page) {
+  std::optional<std::string> declared = declared_charset(page);
+  if (declared && declared != "UTF-8" && !keeps_ascii(*declared)) declared.reset();
+  if (declared == "UTF-8" || (!declared && is_utf8(page))) return page;
+  auto text = converted(page, declared.value_or("WINDOWS-1252"));
+  return text ? *std::move(text) : page;
+}
+
 void get_parts(const std::string& path, const Fields::PartSink& sink) {
-  const std::string page = Common::string_of_file(path);
+  const std::string page = page_of(path);
   SkippedLinks skipped(path, page);
   Folders folders;
   std::size_t position = 0;

@@ -1,6 +1,6 @@
 // The bookmarks page that a web browser exports. Each link is an object, known by its target and
-// described by that, its title and the folders around it, all three as they read once their
-// character references are decoded. Only upper-case tags are read.
+// described by that, its title and the folders around it, all three as they read in UTF-8 once
+// their character references are decoded. Only upper-case tags are read.
 #pragma once
 
 #include <string>
@@ -21,7 +21,16 @@ inline constexpr std::size_t max_folders = 64;
 // other reference, one without its semicolon and a number that is no character are left as written.
 std::string decoded(std::string_view html);
 
-// A link without a target or without a title is reported and left out.
+// A page in UTF-8. It is read in the charset that its first META tag declares, as browsers read
+// the name: windows-1252 stands for ISO-8859-1 and ASCII as well, and MacRoman for x-mac-roman and
+// x-mac-system. A page that declares nothing, a charset that GLib does not know, or one in which
+// the characters of its tags are not those of ASCII, is read as it is if it is valid UTF-8, and as
+// windows-1252 otherwise. A byte that stands for no character in
+// the charset becomes U+FFFD. A page in UTF-8 is returned as it is, even with invalid bytes.
+std::string in_utf8(std::string page);
+
+// A link without a target or without a title is reported and left out. Comments are passed over,
+// from "<!--" to the next "-->", or to the end of the page if none closes them.
 void get_parts(const std::string& path, const Fields::PartSink& sink);
 
 KindPtr<Source> Src();

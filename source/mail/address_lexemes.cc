@@ -14,7 +14,7 @@ constexpr std::string_view atom_ends = " \t\r\n()<>[]:;@\\,\"";
 
 // Where each comment of a header ends. The comment that opens at a parenthesis ends where the
 // parentheses after it first balance it, whatever stands before it, so that one pass with a stack
-// finds the end of every comment, nested or not, and of none that never closes. Quotes are plain
+// finds the end of every comment, nested or not, and which ones never close. Quotes are plain
 // characters in a comment, and a backslash escapes the same characters wherever it stands, so the
 // reader meets its parentheses as this pass does.
 class CommentEnds {
@@ -72,7 +72,7 @@ class Lexer {
     switch (header_[at]) {
       case '(': {
         const std::size_t end = comments_.past(at);
-        return end != npos ? Piece{std::nullopt, end} : Piece{Lexeme::stray, at + 1};
+        return {std::nullopt, end != npos ? end : header_.size()};
       }
       case '"':
         return closed(at, '"', quotes_close_, Lexeme::quoted);

@@ -28,7 +28,8 @@ inline bool touch(const Lexeme& before, const Lexeme& after) {
 }
 
 // The pieces of a header, in time linear in its length. A backslash escapes the character after it,
-// in quotes and comments and outside them. Comments nest, and are dropped. A comment, quoted string
+// in quotes and comments and outside them. Comments nest, and are dropped; one that is never closed
+// runs to the end of the header, so that none of its words is read as an address. A quoted string
 // or domain literal that is never closed opens none: its first character is a stray piece. So is a
 // ")" or "]" that closes nothing, and a backslash outside quotes, comments and literals with the
 // character that it escapes.

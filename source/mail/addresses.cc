@@ -60,7 +60,7 @@ std::string unquoted(std::string_view quoted) {
 // the parentheses and quotes that open or close nothing.
 bool is_in_words(const Lexeme& piece) {
   if (piece.kind == Lexeme::special) return piece.is('@');
-  return piece.kind != Lexeme::stray || std::string_view("()\"").find(piece.text[0]) == npos;
+  return piece.kind != Lexeme::stray || std::string_view(")\"").find(piece.text[0]) == npos;
 }
 
 // Whether two pieces of words are of one word: they touch, or a dot or an at sign stands between.

@@ -97,11 +97,113 @@ TEST_F(BookmarksPage, AHeadingWithoutAListAfterItIsAnEmptyFolder) {
                           R"(url is "http://e.example/", title is "E")"));
 }
 
+TEST_F(BookmarksPage, CommentsHoldNothing) {
+  const std::pair<std::string_view, Strings> cases[] = {
+      {R"(<DL><!-- <DT><A HREF="http://hidden/">Hidden</A> --><DT><A HREF="u">A</A></DL>)",
+       {R"(url is "u", title is "A")"}},
+      // What a comment holds neither names a folder, nor opens or closes a list.
+      {R"(<DT><H3>Work</H3><!-- <DT> --><DL><p><DT><A HREF="u">A</A></DL>)",
+       {R"(url is "u", title is "A", Work)"}},
+      {R"(<H3>Work</H3><DL><!-- </DL> <H3>Play</H3><DL> --><A HREF="u">A</A></DL><A HREF="v">B</A>)",
+       {R"(url is "u", title is "A", Work)", R"(url is "v", title is "B")"}},
+      {R"(<A HREF="u">Ti<!-- < -->tle</A>)", {R"(url is "u", title is "Title")"}},
+      // A comment closes at its first "-->" or "--!>", even one that shares its dashes.
+      {R"(<!--><A HREF="u">A</A><!---><A HREF="v">B</A><!-- -- --!><A HREF="w">C</A>)",
+       {R"(url is "u", title is "A")", R"(url is "v", title is "B")",
+        R"(url is "w", title is "C")"}},
+      {R"(<!-- a --- b -- --><A HREF="u">A</A> <!- - no comment --> <A HREF="v">B</A>)",
+       {R"(url is "u", title is "A")", R"(url is "v", title is "B")"}},
+      // One that never closes runs to the end of the page.
+      {R"(<A HREF="u">A</A><!-- <A HREF="v">B</A> -- > --!)", {R"(url is "u", title is "A")"}},
+  };
+  for (const auto& [text, expected] : cases) {
+    EXPECT_THAT(descriptions(import(Bookmarks::Src(), "b.html", text)), expected) << text;
+    EXPECT_THAT(reports, IsEmpty()) << text;
+  }
+}
+
+TEST_F(BookmarksPage, LinksAfterCommentsAreReportedOnTheirOwnLines) {
+  const std::string text =
+      "<!-- <A HREF=\"\">hidden</A>\n\n -->\n<A HREF=\"\">1</A><!-- -->"
+      "<A HREF=\"\">2</A>\n<!-- \n --><!----><A HREF=\"\">3</A>";
+  for (const std::string& page : {text, with_crlf(text)}) {
+    import(Bookmarks::Src(), "b.html", page);
+    const std::string path = directory / "b.html";
+    EXPECT_THAT(reports, ElementsAre(dropped(path, 4), dropped(path, 4), dropped(path, 6)));
+  }
+}
+
+// The bytes of a page, and what they read as in UTF-8.
+TEST(Charsets, APageIsReadInTheCharsetThatItDeclares) {
+  const std::string_view win = R"(<META HTTP-EQUIV="Content-Type" CONTENT="text/html; charset=)";
+  const std::pair<std::string, std::string> cases[] = {
+      {std::string(win) + "windows-1252\">\x96 caf\xe9 \x80 \x9c",
+       std::string(win) + "windows-1252\">\u2013 caf\u00e9 \u20ac \u0153"},
+      {"<meta charset=\"x-mac-roman\">\x8e\xd0\xa5\x87 \xd2\xd3",
+       "<meta charset=\"x-mac-roman\">\u00e9\u2013\u2022\u00e1 \u201c\u201d"},
+      {"<META CONTENT='text/html; Charset = X-MAC-SYSTEM'>\x8e",
+       "<META CONTENT='text/html; Charset = X-MAC-SYSTEM'>\u00e9"},
+      // ISO-8859-1 and ASCII are read as windows-1252, as browsers read them.
+      {"<meta charset=ISO-8859-1>\x96\xe9", "<meta charset=ISO-8859-1>\u2013\u00e9"},
+      {"<meta charset=us-ascii/>\x96", "<meta charset=us-ascii/>\u2013"},
+      {"<meta charset=shift_jis>\x82\xa0", "<meta charset=shift_jis>\u3042"},
+      // A byte that stands for no character, or a character cut off by the end.
+      {"<meta charset=windows-1252>\x81\xe9", "<meta charset=windows-1252>\ufffd\u00e9"},
+      {"<meta charset=shift_jis>\x82\xa0\x82", "<meta charset=shift_jis>\u3042\ufffd"},
+      // Without a declaration that GLib can follow, a page that is not UTF-8 is windows-1252.
+      {"caf\xe9 \x96", "caf\u00e9 \u2013"},
+      {"<meta charset=no-such-charset>\xe9", "<meta charset=no-such-charset>\u00e9"},
+      {"<meta charset=utf-7>a+b-c \xe9", "<meta charset=utf-7>a+b-c \u00e9"},
+      {"<!-- <meta charset=x-mac-roman> -->\x8e", "<!-- <meta charset=x-mac-roman> -->\u017d"},
+      {"<metadata charset=x-mac-roman>\x8e", "<metadata charset=x-mac-roman>\u017d"},
+      {"<meta name=charset>\x8e<meta charset=x-mac-roman>",
+       "<meta name=charset>\u00e9<meta charset=x-mac-roman>"},
+      // The first declaration holds.
+      {"<meta charset=x-mac-roman><meta charset=utf-8>\x8e",
+       "<meta charset=x-mac-roman><meta charset=utf-8>\u00e9"},
+  };
+  for (const auto& [page, text] : cases) EXPECT_EQ(Bookmarks::in_utf8(page), text) << page;
+}
+
+TEST(Charsets, APageInUtf8IsLeftAsItIs) {
+  using namespace std::string_literals;
+  const std::string pages[] = {
+      "plain ASCII &#150;"s,
+      "caf\u00e9 \u2013 \U0001F600 and a zero byte \0 \u00e9"s,
+      "<meta charset=\"UTF-8\">caf\xe9 \xff"s,
+      "<meta charset=utf-16le>\u00e9"s,
+      "<meta charset=no-such-charset>\u00e9"s,
+      "<meta charset=ibm037>\u00e9 ASCII is no EBCDIC"s,
+      "\xef\xbb\xbf<meta charset=utf-8>\u00e9"s,
+      ""s,
+  };
+  for (const std::string& page : pages) EXPECT_EQ(Bookmarks::in_utf8(page), page) << page;
+}
+
+TEST_F(BookmarksPage, ReadsTitlesFoldersAndTargetsInTheDeclaredCharset) {
+  constexpr std::string_view mac_roman =
+      "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
+      "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=x-mac-roman\">\n"
+      "<DL><p><DT><H3>Caf\x8e</H3>\n<DL><p>\n"
+      "<DT><A HREF=\"http://a.example/\x8e\">Bient\x99t \xd0 &#150; \xd2ok\xd3</A>\n</DL><p>\n";
+  EXPECT_THAT(descriptions(import(Bookmarks::Src(), "b.html", mac_roman)),
+              ElementsAre("url is \"http://a.example/\u00e9\", "
+                          "title is \"Bient\u00f4t \u2013 \u2013 \u201cok\u201d\", 'Caf\u00e9'"));
+  // Windows-1252 is what a page that declares nothing reads as, when it is not UTF-8.
+  constexpr std::string_view windows_1252 =
+      "<DL><p><DT><H3>Caf\xe9</H3><DL><p>\n"
+      "<DT><A HREF=\"http://b.example/\">Na\xefve \x96 \x93ok\x94 \x80</A>\n</DL>\n";
+  EXPECT_THAT(descriptions(import(Bookmarks::Src(), "c.html", windows_1252)),
+              ElementsAre("url is \"http://b.example/\", "
+                          "title is \"Na\u00efve \u2013 \u201cok\u201d \u20ac\", 'Caf\u00e9'"));
+}
+
 // A heading that never ends leaves the search for the next heading or link running to the end of
 // the page, so a page of a megabyte is read in a small part of a second only if the lists and
 // items between are not searched for the same way. Then it took minutes.
 TEST_F(BookmarksPage, IsReadInTimeLinearInItsLength) {
-  for (const std::string_view tags : {"<H3 a<DT ", "<H3 a<DL "}) {
+  for (const std::string_view tags :
+       {"<H3 a<DT ", "<H3 a<DL ", "<!-- -<!--", "<meta <!---", "<meta charset", "\xe9<meta "}) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_THAT(import(Bookmarks::Src(), "b.html", repeated(tags, (1 << 20) / 9)), IsEmpty());
     const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;

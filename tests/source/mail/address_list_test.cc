@@ -28,10 +28,12 @@ TEST(AddressLexemes, WhatNeverClosesOpensNothing) {
       {"a(b(c)d)e", "a e"},
       {R"((a "b) c" d))", R"(c !" d !))"},
       {R"("(" (b)))", R"("(" !))"},
-      // An opening that never closes is a stray character, and those inside it open what they
-      // close.
-      {"((a) b", "!( b"},
-      {"(a) (b", "!( b"},
+      // A comment that never closes runs to the end, whatever it holds.
+      {"((a) b", ""},
+      {"a (b) (c, \"d\" e", "a"},
+      {R"(a (b \) c)", "a"},
+      // A quote or bracket that never closes is a stray character, and those after it open what
+      // they close.
       {R"("a" "b)", R"("a" !" b)"},
       {R"("a\" b)", R"(!" a !\" b)"},
       {"[1.2] [3", "[1.2] ![ 3"},
@@ -68,14 +70,14 @@ std::string pieces_looking_ahead(std::string_view header) {
       ++at;
       continue;
     }
-    if (first == '(' || first == '"' || first == '[') {
-      end = past_closing(at, first == '(' ? ')' : first == '"' ? '"' : ']');
+    if (first == '(') {
+      at = std::min(past_closing(at, ')'), header.size());
+      continue;
+    }
+    if (first == '"' || first == '[') {
+      end = past_closing(at, first == '"' ? '"' : ']');
       stray = end == std::string_view::npos;
       if (stray) end = at + 1;
-      if (!stray && first == '(') {
-        at = end;
-        continue;
-      }
     }
     if (first == '\\') end = std::min(at + 2, header.size());
     if (std::string_view(" ()<>[]:;@\\,\"").find(first) == std::string_view::npos) {
@@ -163,7 +165,8 @@ TEST(AddressList, AnEntryThatBreaksTheGrammarLeavesTheOthersRead) {
       {"Ann <a@b, c@d", "?Ann <a@b | c@d"},
       {"<a, <b@c>, d", "?<a | b@c | ?d"},
       // What opens must close, and what closes must have opened.
-      {"(unclosed a@b, c@d", "?(unclosed a@b | c@d"},
+      {"(unclosed a@b, c@d", ""},
+      {"a@b (unclosed, c@d", "a@b"},
       {R"("unclosed <a@b>, c@d)", R"(?"unclosed <a@b> | c@d)"},
       {"a@[unclosed, c@d", "?a@[unclosed | c@d"},
       {"a@b), a@b ], a@b>, c@d", "?a@b) | ?a@b ] | ?a@b> | c@d"},

@@ -65,8 +65,11 @@ TEST_F(Mailbox, Headers) {
       {"To: \"a@old\" <a@new>,\n\t'o'neil@host'; 007@[10.0.0.1]",
        R"(to is "a@new, 'o'neil@host', 007@[10.0.0.1]")"},
       {R"(To: "Doe, John" <j@host>)", R"(to is "j@host")"},
-      {"To: :-( a@host, b@host", R"(to is "a@host, b@host")"},
+      // The parenthesis of a smiley opens a comment, which never closes.
+      {"To: :-( a@host, b@host", "to"},
       {"CC: ", "cc"},
+      // A comment that never closes ends with its header, folded lines and all.
+      {"To: ann@x.org (Ann,\n Smith\nCc: bo@y.org", R"(to is "ann@x.org", cc is "bo@y.org")"},
   };
   for (const auto& [headers, expected] : cases) {
     EXPECT_THAT(descriptions(read("From - x\n" + headers + "\n\n")), ElementsAre(expected));
@@ -97,7 +100,12 @@ TEST_F(Mailbox, Addresses) {
       {"MAILER DAEMON <>, ann@x.org, Doe, John <j@host>", "ann@x.org, Doe, j@host"},
       {"(Empty list)(start)Undisclosed recipients  :(nobody(I know))", ""},
       {"'Ann Smith' 'ann@host', first . last @ host (x, \"j doe\"@example.org y",
-       R"(ann@host, first.last@host, \"j doe\"@example.org)"},
+       "ann@host, first.last@host"},
+      // A comment that never closes runs to the end of the header, over commas and comments.
+      {"confused (about, being, french", "confused"},
+      {"ann@x.org (Ann, Smith", "ann@x.org"},
+      {"if@you (could, see (almost) agree", "if@you"},
+      {"bob@y.org, it@is (brilliant (genius), and superb", "bob@y.org, it@is"},
       {"MAILER DAEMON <, Ann <@relay1,@relay2:ann@host, a@b <c@d, <e@f> g, Ann (h@i)",
        "ann@host, c@d, e@f, Ann"},
       {"John <middle> Doe <jdoe@machine.example>", "jdoe@machine.example"},

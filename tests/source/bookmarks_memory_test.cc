@@ -1,0 +1,46 @@
+// A bookmarks page read while memory runs out, at each of its allocations in turn: the reading
+// fails as a whole, leaks nothing, and the next one reads the page as if nothing had happened.
+#include <gmock/gmock.h>
+
+#include <new>
+
+#include "source/bookmarks.h"
+#include "tests/support/failing_allocations.h"
+#include "tests/support/scratch_directory.h"
+
+namespace velkaro {
+namespace {
+
+std::vector<std::string> titles(const std::string& path) {
+  std::vector<std::string> found;
+  Bookmarks::get_parts(path, [&](RecordPart part) { found.push_back(part.preview); });
+  return found;
+}
+
+TEST(BookmarksOutOfMemory, AReadingThatFailsLeavesNothingBehind) {
+  if (!FailingAllocations::available()) GTEST_SKIP();
+  ScratchDirectory directory;
+  const std::string path = directory.write(
+      "b.html",
+      "<META CONTENT=\"text/html; charset=x-mac-roman\">\n<!-- a\n comment -->"
+      "<DL><p><DT><H3>Caf\x8e</H3><DL><p>\n<DT><A HREF=\"u\">\xd2T\x8e\xd3</A>\n</DL>");
+  const std::vector<std::string> expected = {"\u201cT\u00e9\u201d"};
+  ASSERT_EQ(titles(path), expected);  // and the pattern is made, once for all
+  for (std::size_t n = 1;; ++n) {
+    FailingAllocations::fail_at(n);
+    std::vector<std::string> read;
+    try {
+      read = titles(path);
+    } catch (const std::bad_alloc&) {
+    }
+    FailingAllocations::stop();
+    if (!FailingAllocations::failed()) {
+      EXPECT_EQ(read, expected);
+      break;
+    }
+    ASSERT_EQ(titles(path), expected) << n;
+  }
+}
+
+}  // namespace
+}  // namespace velkaro
