@@ -37,10 +37,10 @@ void roll_back() noexcept {
   trail.reverses.clear();
 }
 
-std::size_t depth() noexcept { return journal.reverses.size(); }
+std::size_t depth() noexcept { return trail.reverses.size(); }
 
 void roll_back_to(std::size_t depth) noexcept {
-  for (; journal.reverses.size() > depth; journal.reverses.pop_back()) journal.reverses.back()();
+  for (; trail.reverses.size() > depth; trail.reverses.pop_back()) trail.reverses.back()();
 }
 
 }  // namespace detail
