@@ -1,5 +1,7 @@
 #include "common/context/context.h"
 
+#include <chrono>
+#include <optional>
 #include <ranges>
 
 #include "common/context/binary_file.h"
@@ -55,25 +57,48 @@ Context::~Context() {
 
 // The lock is let go after every piece of work, and being fair it then goes to whoever has been
 // waiting.
+//
+// Indexing is no change to the context, and nobody waits for it: if memory runs out for it, it is
+// put off for a while, and the first placement does it if that comes sooner.
 void Context::apply_updates() {
+  using Clock = std::chrono::steady_clock;
+  constexpr auto pause_after_running_out = std::chrono::seconds(1);
+  std::optional<Clock::time_point> index_after;
+  const auto index_due = [&] {
+    if (index_after && Clock::now() < *index_after) return false;
+    index_after.reset();
+    return !Node::is_indexed(workspace_->lattice());
+  };
   while (true) {
     const Lock lock;
-    if (!pending_.wait_for_update_or([this] { return !Node::is_indexed(workspace_->lattice()); })) {
-      return;
-    }
+    if (!pending_.wait_for_update_or(index_due, index_after)) return;
     if (pending_.size() > 0) {
       pending_.apply_next([this](Update update) { do_update(*workspace_, std::move(update)); });
-    } else {
-      Node::index_some(workspace_->lattice());
+    } else if (index_due()) {
+      try {
+        Node::index_some(workspace_->lattice());
+      } catch (const std::bad_alloc&) {
+        Reserve::release();
+        index_after = Clock::now() + pause_after_running_out;
+      }
     }
   }
 }
 
-// The old workspace's memory goes back to the system at once, so that a large context that has
-// been closed does not stay charged to the process while the next one grows.
+// All that allocates comes first, so that running out of memory leaves identifiers, terms, queue
+// and workspace as they were. The old workspace's memory goes back to the system at once, so that
+// a large context that has been closed does not stay charged to the process while the next one
+// grows.
 void Context::install(Workspace::State state) {
   const Lock lock;
-  workspace_ = std::make_unique<Workspace>(components_, pending_, std::move(state));
+  Node::State::ProcessWide process = std::move(state.objects.lattice.process);
+  std::set<Update> updates = UpdateQueue::contents_of(std::move(state.pending));
+  auto replaced = std::make_unique<Workspace>(components_, pending_, std::move(state));
+
+  std::move(process).put_in_force();
+  pending_.replace_contents(std::move(updates));
+  workspace_.swap(replaced);
+  replaced.reset();
   release_free_memory();
 }
 

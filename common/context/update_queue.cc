@@ -95,8 +95,12 @@ void UpdateQueue::push(Updates updates) {
   announce();
 }
 
-void UpdateQueue::replace_contents(Updates updates) {
-  pending_ = {std::make_move_iterator(updates.begin()), std::make_move_iterator(updates.end())};
+std::set<Update> UpdateQueue::contents_of(Updates updates) {
+  return {std::make_move_iterator(updates.begin()), std::make_move_iterator(updates.end())};
+}
+
+void UpdateQueue::replace_contents(std::set<Update>&& contents) noexcept {
+  pending_ = std::move(contents);
   announce();
 }
 
@@ -107,8 +111,15 @@ void UpdateQueue::apply_next(const std::function<void(Update)>& apply) {
   announce();
 }
 
-bool UpdateQueue::wait_for_update_or(const std::function<bool()>& other_work) {
-  changed_.wait_until([&] { return closed_ || !pending_.empty() || other_work(); });
+bool UpdateQueue::wait_for_update_or(
+    const std::function<bool()>& other_work,
+    std::optional<std::chrono::steady_clock::time_point> deadline) {
+  const auto any = [&] { return closed_ || !pending_.empty() || other_work(); };
+  if (deadline) {
+    changed_.wait_until(any, *deadline);
+  } else {
+    changed_.wait_until(any);
+  }
   return !closed_;
 }
 

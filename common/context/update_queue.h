@@ -1,7 +1,9 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,14 +24,17 @@ class UpdateQueue {
   // A new description of an object supersedes one that is still pending.
   void push(Update update);
   void push(Updates updates);
-  void replace_contents(Updates updates);
+  // The contents are made apart, so that putting them in place cannot fail.
+  static std::set<Update> contents_of(Updates updates);
+  void replace_contents(std::set<Update>&& contents) noexcept;
 
   // Takes the smallest update out and applies it. There must be one.
   void apply_next(const std::function<void(Update)>& apply);
 
   // Both end when the queue is closed, and the first then answers false. It asks about other work
-  // whenever the queue changes.
-  bool wait_for_update_or(const std::function<bool()>& other_work);
+  // whenever the queue changes, and at the deadline if there is one.
+  bool wait_for_update_or(const std::function<bool()>& other_work,
+                          std::optional<std::chrono::steady_clock::time_point> deadline = {});
   void wait_until_empty();
   void close();
 

@@ -11,9 +11,7 @@ Workspace::Workspace(const Components& components, UpdateQueue& queue, State sta
       history(objects.lattice()),
       axioms(std::move(state.axioms)),
       sources(components.sources, objects, pending, std::move(state.sources)),
-      wells(components.wells, objects, sources, pending, std::move(state.wells)) {
-  pending.replace_contents(std::move(state.pending));
-}
+      wells(components.wells, objects, sources, pending, std::move(state.wells)) {}
 
 void Workspace::update_obj(ObjectId o, const ChangeKind& change) {
   if (change.what == ChangeKind::Rem) {

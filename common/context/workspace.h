@@ -32,7 +32,10 @@ class Workspace {
     Updates pending = {};
   };
 
-  // Puts the state in force. The queue is the engine's, since its thread waits on it.
+  // Takes over the objects, axioms, sources and wells of the state. What is not the workspace's
+  // own, the allocator and the term table of the objects and the pending updates, is left to the
+  // caller, to put in force once nothing else can fail. The queue is the engine's, since its thread
+  // waits on it.
   Workspace(const Components& components, UpdateQueue& queue, State state);
   Workspace(const Workspace&) = delete;
   Workspace& operator=(const Workspace&) = delete;

@@ -7,12 +7,6 @@ namespace {
 
 // Taking an identifier and giving it back are undone without allocating: the stack keeps its
 // capacity, and a flag for each identifier stands in for a set of the free ones.
-struct Allocator {
-  ObjectId counter = 0;
-  std::vector<ObjectId> free_stack;
-  std::vector<bool> is_free = std::vector<bool>(1);  // by identifier, up to the counter
-};
-
 Allocator allocator;
 
 }  // namespace
@@ -58,11 +52,15 @@ State save() {
   return {allocator.counter, {allocator.free_stack.rbegin(), allocator.free_stack.rend()}};
 }
 
-void load(const State& state) {
-  Allocator loaded{state.counter, {state.free_list.rbegin(), state.free_list.rend()}, {}};
-  loaded.is_free.resize(static_cast<std::size_t>(state.counter) + 1);
-  for (const ObjectId o : state.free_list) loaded.is_free.at(o) = true;
-  allocator = std::move(loaded);
+Allocator prepare(const State& state) {
+  Allocator prepared{state.counter, {state.free_list.rbegin(), state.free_list.rend()}, {}};
+  prepared.is_free.resize(static_cast<std::size_t>(state.counter) + 1);
+  for (const ObjectId o : state.free_list) prepared.is_free.at(o) = true;
+  return prepared;
 }
+
+void put_in_force(Allocator&& prepared) noexcept { allocator = std::move(prepared); }
+
+void load(const State& state) { put_in_force(prepare(state)); }
 
 }  // namespace velkaro::Oid

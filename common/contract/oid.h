@@ -38,8 +38,18 @@ void free(ObjectId o);
 
 ObjectId counter();
 
+// The allocator as it is kept. Only this file's functions look inside.
+struct Allocator {
+  ObjectId counter = 0;
+  std::vector<ObjectId> free_stack;
+  std::vector<bool> is_free = std::vector<bool>(1);  // by identifier, up to the counter
+};
+
 void init();
 State save();
+// Making the allocator of a state is what allocates, so that putting it in force cannot fail.
+Allocator prepare(const State& state);
+void put_in_force(Allocator&& prepared) noexcept;
 void load(const State& state);
 
 }  // namespace Oid

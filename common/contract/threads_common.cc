@@ -52,4 +52,9 @@ Lock::~Lock() {
 
 void Condition::wait_until(const std::function<bool()>& holds) { changed_.wait(m(), holds); }
 
+void Condition::wait_until(const std::function<bool()>& holds,
+                           std::chrono::steady_clock::time_point deadline) {
+  changed_.wait_until(m(), deadline, holds);
+}
+
 }  // namespace velkaro::Threads_common

@@ -4,6 +4,7 @@
 // takes it again and again, cannot keep the window waiting for longer than one update.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 
@@ -33,6 +34,9 @@ class Condition {
  public:
   // The caller holds the lock. It is released while waiting, and held again on return.
   void wait_until(const std::function<bool()>& holds);
+  // The same, and it returns at the deadline too.
+  void wait_until(const std::function<bool()>& holds,
+                  std::chrono::steady_clock::time_point deadline);
   void notify() { changed_.notify_all(); }
 
  private:

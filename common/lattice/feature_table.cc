@@ -34,13 +34,14 @@ bool FeatureTable::insert(const Feature& f, NodeId id) {
   return true;
 }
 
-// Nothing is filed after an erasure in the same change, so the slot is still where it was.
+// Undone, the entry is found again by the feature it is filed under, which it keeps: what the
+// same change filed afterwards may have moved it.
 void FeatureTable::erase(const LatticeNode& n) {
   auto slot = slots_.begin() + static_cast<std::ptrdiff_t>(position_of(n.f, short_hash(n.f)));
   if (slot->id != n.id) slot = std::ranges::find(slots_, n.id, &Slot::id);
   if (slot == slots_.end()) return;
-  Undo::on_undo([this, at = static_cast<std::uint32_t>(slot - slots_.begin()), id = n.id] {
-    slots_[at].id = id;
+  Undo::on_undo([this, filed = *slot->feature, id = n.id] {
+    slots_[position_of(filed, short_hash(filed))].id = id;
   });
   slot->id = virtual_node;
 }

@@ -141,13 +141,17 @@ void load_rules(Lattice& lattice, Reader& in) {
 
 }  // namespace
 
-std::unique_ptr<Lattice> State::install() && {
-  Oid::load(allocator);
-  Term::load(std::move(terms));
+void State::ProcessWide::put_in_force() && noexcept {
+  Oid::put_in_force(std::move(allocator));
+  Term::put_in_force(std::move(terms));
+}
+
+std::unique_ptr<Lattice> State::install() && noexcept {
+  std::move(process).put_in_force();
   return std::move(lattice);
 }
 
-State init(const Feat& feat) { return {{}, {}, std::make_unique<Lattice>(feat)}; }
+State init(const Feat& feat) { return {{}, std::make_unique<Lattice>(feat)}; }
 
 void save(const Lattice& lattice, Writer& out) {
   out.put(Oid::save());
@@ -159,10 +163,12 @@ void save(const Lattice& lattice, Writer& out) {
 }
 
 State load(const Feat& feat, Reader& in) {
-  State state{in.get<Oid::State>(), in.get<Term::State>(), std::make_unique<Lattice>(feat)};
+  const auto allocator = in.get<Oid::State>();
+  auto terms = in.get<Term::State>();
+  State state{{}, std::make_unique<Lattice>(feat)};
   Lattice& lattice = *state.lattice;
   load_nodes(lattice, in);
-  check_allocator(state.allocator, lattice.top().ext);
+  check_allocator(allocator, lattice.top().ext);
   drop_unknown_objects(lattice);
   restore_sub_nodes(lattice);
   check_for_cycles(lattice);
@@ -172,6 +178,7 @@ State load(const Feat& feat, Reader& in) {
   restore_feat_table(lattice);
   lattice.unindexed_below = max_id(lattice);
   lattice.index.reserve(max_id(lattice));
+  state.process = {Oid::prepare(allocator), Term::prepare(std::move(terms))};
   return state;
 }
 

@@ -11,12 +11,18 @@ namespace velkaro::Node {
 
 // A lattice that is not in force yet, and can be dropped without a trace.
 struct State {
-  Oid::State allocator;
-  Term::State terms;
+  // What of it belongs to the process, made ready so that putting it in force cannot fail.
+  struct ProcessWide {
+    Oid::Allocator allocator;
+    Term::Table terms;
+    void put_in_force() && noexcept;
+  };
+
+  ProcessWide process;
   std::unique_ptr<Lattice> lattice;
 
   // Makes the allocator and the term table the process's own, and hands over the lattice.
-  std::unique_ptr<Lattice> install() &&;
+  std::unique_ptr<Lattice> install() && noexcept;
 };
 
 // An empty lattice.

@@ -193,11 +193,14 @@ void free(Lattice& lattice, NodeId id) {
   if (n.linked && n.obj == 0 && id != top_node && !watched) disconnect_feat(lattice, n);
 }
 
+// A node counts as indexed once all its keys are filed, and one that memory ran out for is filed
+// again whole, which the index bears. Nothing here is undone: the index only names candidates.
 void index_some(Lattice& lattice) {
   constexpr int batch = 1000;
   for (int i = 0; i < batch && !is_indexed(lattice); ++i) {
-    const LatticeNode& n = lattice[--lattice.unindexed_below];
+    const LatticeNode& n = lattice[lattice.unindexed_below - 1];
     if (n.linked) add_to_index(lattice, n, Offers(lattice.feat, n.f));
+    --lattice.unindexed_below;
   }
 }
 

@@ -25,7 +25,7 @@ void free(Lattice& lattice, NodeId id);
 
 // Indexing a loaded lattice takes as long as loading it, and browsing does not need the index. So
 // it is done in idle moments, a few milliseconds at a time; the first placement does whatever is
-// left.
+// left. If memory runs out, the node being filed is left to be filed again, and so is the rest.
 inline bool is_indexed(const Lattice& lattice) { return lattice.unindexed_below == top_node; }
 void index_some(Lattice& lattice);
 

@@ -11,7 +11,7 @@ void require_valid(ObjectId o, int code) { require(Oid::valid(o), "common/object
 }  // namespace
 
 Object::Object(State state)
-    : lattice_(std::move(state.lattice).install()), entries_(std::move(state.entries)) {}
+    : lattice_(std::move(state.lattice.lattice)), entries_(std::move(state.entries)) {}
 
 // The entries are those of the lattice's objects, in increasing order.
 void Object::save(Writer& out, SharedInstances<Source>& sources) const {

@@ -32,7 +32,8 @@ class Object {
   static State load(const Feat& feat, Reader& in, SharedInstances<Source>& sources);
   void save(Writer& out, SharedInstances<Source>& sources) const;
 
-  // Puts the state in force, with its allocator and its term table.
+  // Takes over the lattice and the entries. The allocator and the term table that came with them
+  // are left to the caller, to put in force once nothing else can fail.
   explicit Object(State state);
 
   Lattice& lattice() { return *lattice_; }

@@ -1,14 +1,13 @@
 #include "src/logic/term.h"
 
 #include <iterator>
-#include <map>
 
 #include "src/support/undo.h"
 
 namespace velkaro::Term {
 namespace {
 
-std::map<std::string, entry> table;
+Table table;
 
 using Side = LSet<Tokens> entry::*;
 
@@ -41,9 +40,13 @@ void del(Side side, Side converse, const std::string& name, const Tokens& condit
 
 void init() { table.clear(); }
 
-void load(State state) {
-  table = {std::make_move_iterator(state.begin()), std::make_move_iterator(state.end())};
+Table prepare(State state) {
+  return {std::make_move_iterator(state.begin()), std::make_move_iterator(state.end())};
 }
+
+void put_in_force(Table&& prepared) noexcept { table = std::move(prepared); }
+
+void load(State state) { put_in_force(prepare(std::move(state))); }
 
 State save() { return {table.begin(), table.end()}; }
 

@@ -4,6 +4,7 @@
 // is sufficient for B. Any operation that names a term creates its entry.
 #pragma once
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,8 +20,12 @@ struct entry {
 };
 
 using State = std::vector<std::pair<std::string, entry>>;
+using Table = std::map<std::string, entry>;
 
 void init();
+// Making the table of a state is what allocates, so that putting it in force cannot fail.
+Table prepare(State state);
+void put_in_force(Table&& prepared) noexcept;
 void load(State state);
 State save();
 

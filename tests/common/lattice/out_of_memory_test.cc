@@ -338,6 +338,31 @@ TEST(OutOfMemory, InAKeyIndexSplitLosesNoNode) {
   }
 }
 
+// A loaded lattice has its index filled in by the first placement. One that runs out of memory
+// on the way must leave no node counted as filed whose keys are not, or the next objects miss it.
+TEST(OutOfMemory, WhileTheIndexIsFilledLeavesTheExtentsOfLaterObjectsRight) {
+  if (!FailingAllocations::available()) GTEST_SKIP() << "operator new is not ours to replace";
+  const std::vector<Descr> later = {
+      fresh_description(),
+      {feature(R"(title is "A new word")"), feature("year = 2031")},
+      {feature(R"(author is "Smith")"), feature("'a new term'")},
+  };
+  for (const bool all_after : {false, true}) {
+    for (std::size_t n = 1;; ++n) {
+      SCOPED_TRACE("allocation " + std::to_string(n) + (all_after ? " and all after" : ""));
+      World world;
+      const std::string bytes = saved(*world.lattice);
+      Reader in(bytes);
+      world.lattice = Node::load(feat, in).install();
+      ASSERT_FALSE(Node::is_indexed(*world.lattice));
+      runs_out(n, all_after, [&] { world.add(later.front()); });
+      if (!FailingAllocations::failed()) break;
+      for (const Descr& d : later) world.add(d);
+      ASSERT_NO_FATAL_FAILURE(expect_same_extents(*world.lattice, world.objects));
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(EachAllocation, OutOfMemory,
                          testing::Combine(testing::ValuesIn(changes), testing::Bool()),
                          [](const auto& info) {

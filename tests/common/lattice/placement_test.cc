@@ -1,6 +1,7 @@
 #include "common/lattice/placement.h"
 
 #include "common/lattice/prop.h"
+#include "src/support/undo.h"
 #include "tests/common/lattice/lattice_fixture.h"
 
 namespace velkaro::Node {
@@ -90,6 +91,26 @@ TEST_F(Axioms, UpdatePlacesOneNodeAnew) {
   Node::update(lattice, id("B"));
   EXPECT_EQ(names(node("B").sup), "A");
   EXPECT_EQ(node("A").ext, Ext{o});
+}
+
+// An undone change files again what it took out, though what it filed afterwards made the table
+// grow and its entries move.
+TEST(FeatureTable, PutsBackAnErasedNodeAfterTheTableGrew) {
+  FeatureTable table;
+  const LatticeNode gone(1, feature("Gone"));
+  ASSERT_TRUE(table.insert(gone.f, gone.id));
+  std::vector<Feature> later;
+  for (int i = 0; i < 100; ++i) later.push_back(feature("Later" + std::to_string(i)));
+  EXPECT_THROW(Undo::atomically([&] {
+                 table.erase(gone);
+                 for (NodeId id = 2; const Feature& f : later) table.insert(f, id++);
+                 throw std::bad_alloc();
+               }),
+               std::bad_alloc);
+  EXPECT_EQ(table.find(gone.f), gone.id);
+  EXPECT_EQ(
+      std::ranges::count_if(later, [&](const Feature& f) { return table.find(f).has_value(); }), 0);
+  EXPECT_FALSE(table.insert(gone.f, 2));
 }
 
 }  // namespace
