@@ -77,10 +77,11 @@ std::string Workspace::drop_for_memory(const Update& update) {
   return "Memory ran out, and " + count + " updates were not applied.";
 }
 
-// The objects of a source are given their identifiers before they are made.
+// The objects of a source are given their identifiers before they are made. The source is told
+// first, since freeing an identifier may itself run out of memory.
 void Workspace::let_go(const update::Make& make) {
+  sources.entries().at(make.source).source->unmade(make.ref, make.oid);
   if (Oid::valid(make.oid)) Oid::free(make.oid);
-  sources.entries().at(make.source).source->forget(make.ref, make.oid);
 }
 
 // The entry of the source that announced this one, while it is still registered as that source.
