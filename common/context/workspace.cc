@@ -1,9 +1,33 @@
 #include "common/context/workspace.h"
 
+#include <algorithm>
+#include <array>
+
 #include "common/lattice/placement.h"
 #include "src/support/undo.h"
 
 namespace velkaro {
+namespace {
+
+template <class Case>
+constexpr std::size_t case_of = Update(Case{}).index();
+
+// What is said of the updates of one case that went as a whole, after their number.
+struct DroppedWork {
+  std::size_t what;
+  const char* said;
+  const char* then = nullptr;  // if any, said after the object of the first of them
+};
+
+constexpr std::array dropped_work = {
+    DroppedWork{case_of<update::Make_obj>, "objects were not made."},
+    DroppedWork{case_of<update::Update_well>,
+                "wells were not written: their files are as they were."},
+    DroppedWork{case_of<update::Move_obj>, "changes, the first to object ", ", were not made."},
+};
+constexpr DroppedWork other_work = {0, "updates were not applied."};
+
+}  // namespace
 
 Workspace::Workspace(const Components& components, UpdateQueue& queue, State state)
     : pending(queue),
@@ -62,19 +86,11 @@ std::string Workspace::drop_for_memory(const Update& update) {
   };
   let_go(update);
   const std::size_t dropped = pending.drop_like(update, let_go) + 1;
-  const std::string count = std::to_string(dropped);
-  if (std::holds_alternative<update::Make_obj>(update)) {
-    return "Memory ran out, and " + count + " objects were not made.";
-  }
-  if (std::holds_alternative<update::Update_well>(update)) {
-    return "Memory ran out, and " + count +
-           " wells were not written: their files are as they were.";
-  }
-  if (const auto* move = std::get_if<update::Move_obj>(&update)) {
-    return "Memory ran out, and " + count + " changes, the first to object " +
-           std::to_string(move->oid) + ", were not made.";
-  }
-  return "Memory ran out, and " + count + " updates were not applied.";
+  const auto known = std::ranges::find(dropped_work, update.index(), &DroppedWork::what);
+  const DroppedWork& work = known != dropped_work.end() ? *known : other_work;
+  std::string message = "Memory ran out, and " + std::to_string(dropped) + " " + work.said;
+  if (work.then != nullptr) message += std::to_string(object_of(update)) + work.then;
+  return message;
 }
 
 // The objects of a source are given their identifiers before they are made. The source is told
