@@ -10,22 +10,23 @@ namespace velkaro {
 namespace {
 
 template <class Case>
-constexpr std::size_t case_of = Update(Case{}).index();
+bool is(const Update& update) {
+  return std::holds_alternative<Case>(update);
+}
 
 // What is said of the updates of one case that went as a whole, after their number.
 struct DroppedWork {
-  std::size_t what;
+  bool (*of)(const Update&);
   const char* said;
   const char* then = nullptr;  // if any, said after the object of the first of them
 };
 
 constexpr std::array dropped_work = {
-    DroppedWork{case_of<update::Make_obj>, "objects were not made."},
-    DroppedWork{case_of<update::Update_well>,
-                "wells were not written: their files are as they were."},
-    DroppedWork{case_of<update::Move_obj>, "changes, the first to object ", ", were not made."},
+    DroppedWork{is<update::Make_obj>, "objects were not made."},
+    DroppedWork{is<update::Update_well>, "wells were not written: their files are as they were."},
+    DroppedWork{is<update::Move_obj>, "changes, the first to object ", ", were not made."},
 };
-constexpr DroppedWork other_work = {0, "updates were not applied."};
+constexpr DroppedWork other_work = {nullptr, "updates were not applied."};
 
 }  // namespace
 
@@ -86,7 +87,8 @@ std::string Workspace::drop_for_memory(const Update& update) {
   };
   let_go(update);
   const std::size_t dropped = pending.drop_like(update, let_go) + 1;
-  const auto known = std::ranges::find(dropped_work, update.index(), &DroppedWork::what);
+  const auto known =
+      std::ranges::find_if(dropped_work, [&](const DroppedWork& work) { return work.of(update); });
   const DroppedWork& work = known != dropped_work.end() ? *known : other_work;
   std::string message = "Memory ran out, and " + std::to_string(dropped) + " " + work.said;
   if (work.then != nullptr) message += std::to_string(object_of(update)) + work.then;
