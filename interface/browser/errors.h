@@ -42,9 +42,10 @@ bool showing_errors_of_each(Screen& screen, const std::vector<std::string>& name
     try {
       action(name);
     } catch (const Error& error) {
-      std::string reason = reason_of(error);
-      reasons.push_back(reason.find(name) == std::string::npos ? name + ": " + reason
-                                                               : std::move(reason));
+      const std::string reason = reason_of(error);
+      std::string line;
+      if (reason.find(name) == std::string::npos) line.append(name).append(": ");
+      reasons.push_back(line.append(reason));
     }
   }
   if (!reasons.empty()) screen.error_message(join(reasons, "\n"));
