@@ -63,7 +63,10 @@ class RecordFile final : public Source::Default {
     if (!file_exists(state_.path)) return {};
     const std::time_t now = Platform::current().now();
     // Times are whole seconds, so a change in the second of the last check may have come after it.
-    if (last_change() >= state_.last_check) return read(RecordTable::Numbering::from_last);
+    // Records that memory kept out are read again even from a file that has not changed.
+    if (last_change() >= state_.last_check || state_.table.awaits_objects()) {
+      return read(RecordTable::Numbering::from_last);
+    }
     Undo::replace(state_.last_check, now);
     return {};
   }
@@ -84,6 +87,7 @@ class RecordFile final : public Source::Default {
   }
 
   void forget(const std::string& ref, ObjectId o) override { state_.table.forget(ref, o); }
+  void unmade(const std::string& ref, ObjectId o) override { state_.table.unmade(ref, o); }
 
   std::string fresh_ref(const std::string& ref) const override {
     const RecordTable::Entry* record = state_.table.find(ref);

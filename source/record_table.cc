@@ -110,10 +110,11 @@ Updates RecordTable::replace(std::vector<Record> records, const Reading& reading
     Entry& entry = entries[i];
     if (origins[i]) entry.oid = entries_[*origins[i]].oid;
     const bool changed = !origins[i] || entries_[*origins[i]].digest != entry.digest;
+    const bool awaited = origins[i] && entries_[*origins[i]].unmade;
     Tokens& descr = records[i].descr;
     if (entry.oid != Oid::none && (changed || reading.all_changed)) {
       updates.emplace_back(update::Update{entry.oid, std::move(descr)});
-    } else if (changed) {
+    } else if (changed || awaited) {
       updates.emplace_back(update::Make{Oid::none, reading.source, entry.ref, std::move(descr)});
     }
   }
@@ -142,6 +143,17 @@ void RecordTable::forget(const std::string& ref, ObjectId o) {
   if (position == positions_.end()) return;
   if (Entry& entry = entries_[position->second]; entry.oid == o) entry.oid = Oid::none;
 }
+
+void RecordTable::unmade(const std::string& ref, ObjectId o) {
+  const auto position = positions_.find(ref);
+  if (position == positions_.end()) return;
+  if (Entry& entry = entries_[position->second]; entry.oid == o) {
+    entry.oid = Oid::none;
+    entry.unmade = true;
+  }
+}
+
+bool RecordTable::awaits_objects() const { return std::ranges::any_of(entries_, &Entry::unmade); }
 
 const Entry* RecordTable::find(const std::string& ref) const {
   const auto position = positions_.find(ref);
@@ -173,6 +185,9 @@ RecordTable RecordTable::load(Reader& in) {
   return table;
 }
 
+// A record whose object is still to come is saved with the identifier after the last one.
+constexpr std::size_t awaited_object = Oid::max + 1;
+
 // Both refs are nearly always the key, and are then left out.
 void RecordTable::Entry::save(Writer& out) const {
   out.put(place);
@@ -181,7 +196,7 @@ void RecordTable::Entry::save(Writer& out) const {
   }
   out.put(preview);
   out.put(digest);
-  out.put(static_cast<std::size_t>(oid));
+  out.put(unmade ? awaited_object : static_cast<std::size_t>(oid));
 }
 
 Entry RecordTable::Entry::load(Reader& in) {
@@ -192,7 +207,9 @@ Entry RecordTable::Entry::load(Reader& in) {
   }
   entry.preview = in.get<std::string>();
   entry.digest = in.get<Digest>();
-  entry.oid = static_cast<ObjectId>(in.get_index(Oid::max + 1));
+  const std::size_t oid = in.get_index(awaited_object + 1);
+  entry.unmade = oid == awaited_object;
+  entry.oid = entry.unmade ? Oid::none : static_cast<ObjectId>(oid);
   return entry;
 }
 

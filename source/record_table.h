@@ -31,6 +31,7 @@ class RecordTable {
     std::string preview;
     Digest digest;
     ObjectId oid = Oid::none;  // none once its object is forgotten
+    bool unmade = false;       // its object was dropped before it was made, and is still to come
 
     void save(Writer& out) const;
     static Entry load(Reader& in);
@@ -55,6 +56,10 @@ class RecordTable {
 
   // The record stays known, but has no object until it changes.
   void forget(const std::string& ref, ObjectId o);
+  // The same, but the next reading makes its object whether it changed or not.
+  void unmade(const std::string& ref, ObjectId o);
+  // Whether a record waits for its object.
+  bool awaits_objects() const;
 
   // These see only the records that have an object.
   const Entry* find(const std::string& ref) const;

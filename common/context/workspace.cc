@@ -1,9 +1,35 @@
 #include "common/context/workspace.h"
 
+#include <algorithm>
+#include <array>
+
 #include "common/lattice/placement.h"
 #include "src/support/undo.h"
 
 namespace velkaro {
+namespace {
+
+template <class Case>
+bool is(const Update& update) {
+  return std::holds_alternative<Case>(update);
+}
+
+// What is said of the updates of one case that went as a whole, after their number.
+struct DroppedWork {
+  bool (*of)(const Update&);
+  const char* said;
+  const char* then = nullptr;  // if any, said after the object of the first of them
+};
+
+constexpr std::array dropped_work = {
+    DroppedWork{is<update::Make_obj>, "objects were not made."},
+    DroppedWork{is<update::Update_well>,
+                "wells were not written: their files are as they were until there is room again."},
+    DroppedWork{is<update::Move_obj>, "changes, the first to object ", ", were not made."},
+};
+constexpr DroppedWork other_work = {nullptr, "updates were not applied."};
+
+}  // namespace
 
 Workspace::Workspace(const Components& components, UpdateQueue& queue, State state)
     : pending(queue),
@@ -62,25 +88,19 @@ std::string Workspace::drop_for_memory(const Update& update) {
   };
   let_go(update);
   const std::size_t dropped = pending.drop_like(update, let_go) + 1;
-  const std::string count = std::to_string(dropped);
-  if (std::holds_alternative<update::Make_obj>(update)) {
-    return "Memory ran out, and " + count + " objects were not made.";
-  }
-  if (std::holds_alternative<update::Update_well>(update)) {
-    return "Memory ran out, and " + count +
-           " wells were not written: their files are as they were until there is room again.";
-  }
-  if (const auto* move = std::get_if<update::Move_obj>(&update)) {
-    return "Memory ran out, and " + count + " changes, the first to object " +
-           std::to_string(move->oid) + ", were not made.";
-  }
-  return "Memory ran out, and " + count + " updates were not applied.";
+  const auto known =
+      std::ranges::find_if(dropped_work, [&](const DroppedWork& work) { return work.of(update); });
+  const DroppedWork& work = known != dropped_work.end() ? *known : other_work;
+  std::string message = "Memory ran out, and " + std::to_string(dropped) + " " + work.said;
+  if (work.then != nullptr) message += std::to_string(object_of(update)) + work.then;
+  return message;
 }
 
-// The objects of a source are given their identifiers before they are made.
+// The objects of a source are given their identifiers before they are made. The source is told
+// first, since freeing an identifier may itself run out of memory.
 void Workspace::let_go(const update::Make& make) {
+  sources.entries().at(make.source).source->unmade(make.ref, make.oid);
   if (Oid::valid(make.oid)) Oid::free(make.oid);
-  sources.entries().at(make.source).source->forget(make.ref, make.oid);
 }
 
 // The entry of the source that announced this one, while it is still registered as that source.

@@ -72,6 +72,11 @@ class Source {
   // again. Does nothing if the part is unknown or has another object by now.
   virtual void forget(const std::string& ref, ObjectId o) = 0;
 
+  // The object o of this part was never made, for memory ran out, and o may come to name another.
+  // The source must never use it again, but a source that can announces the part anew at its next
+  // update. It allocates nothing, for it is called as memory is being made.
+  virtual void unmade(const std::string& ref, ObjectId o) { forget(ref, o); }
+
   // The ref under which a new source of the same location would announce this part. It can differ
   // among records with one key, once the file has changed. A ref that is to outlive this source, as
   // in the text context file, is written in this form.

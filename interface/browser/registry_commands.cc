@@ -58,11 +58,11 @@ void move_source(Browser& browser, const Names& names) {
                    });
 }
 
+// A source that cannot be read again, or not whole, is no reason to leave the others as they are.
 void update_sources(Browser& browser, const Names& names) {
   browser.awaken([&] {
-    for (const std::string& name : names) {
-      ignoring_errors([&] { browser.context.update_source(name); });
-    }
+    showing_errors_of_each(browser.screen, names,
+                           [&](const std::string& name) { browser.context.update_source(name); });
   });
 }
 
@@ -113,10 +113,9 @@ void delete_rules(Browser& browser, const std::vector<UserRule>& selected) {
 }  // namespace
 
 void menu_import_file(Browser& browser) {
+  // A name that is registered already changes nothing, and is no error.
   const auto import = [&browser](const std::string& name) {
-    browser.awaken([&] {
-      ignoring_errors([&] { browser.context.init_source(nullptr, name, browser.context.wq()); });
-    });
+    browser.awaken([&] { browser.context.init_source(nullptr, name, browser.context.wq()); });
   };
   ask_for_location(browser, "Import file", Purpose::read_file_or_directory, browser.last_dir,
                    import);
@@ -135,9 +134,8 @@ void menu_export_file(Browser& browser) {
 
 void final_sources(Browser& browser, const Names& names) {
   browser.awaken([&] {
-    for (const std::string& name : names) {
-      ignoring_errors([&] { browser.context.final_source(name); });
-    }
+    showing_errors_of_each(browser.screen, names,
+                           [&](const std::string& name) { browser.context.final_source(name); });
   });
 }
 

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <set>
 #include <utility>
@@ -80,12 +81,17 @@ int lock_file(int descriptor, short type) {
   return errno == EACCES ? EAGAIN : errno;
 }
 
-// Whether the path still leads to the file that is open.
-bool still_named(int descriptor, const fs::path& path) {
+// Whether the path still leads to the file that is open. Nothing if that cannot be told, and errno
+// then says why.
+std::optional<bool> still_named(int descriptor, const fs::path& path) {
+  Platform& platform = Platform::current();
   struct stat open{};
   struct stat named{};
-  return ::fstat(descriptor, &open) == 0 && ::lstat(path.c_str(), &named) == 0 &&
-         open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+  if (platform.fstat(descriptor, open) != 0) return std::nullopt;
+  if (platform.lstat(path, named) != 0) {
+    return errno == ENOENT ? std::optional(false) : std::nullopt;
+  }
+  return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
 // Removes a temporary unless a writer still holds it, or it cannot be told whether one does. The
@@ -97,7 +103,7 @@ void remove_if_abandoned(const fs::path& path) {
   if (descriptor < 0) return;
   struct stat status{};
   if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
-      lock_file(descriptor, F_RDLCK) == 0 && still_named(descriptor, path)) {
+      lock_file(descriptor, F_RDLCK) == 0 && still_named(descriptor, path).value_or(false)) {
     ::unlink(path.c_str());
   }
   ::close(descriptor);
@@ -228,7 +234,11 @@ class Replacement {
         throw SystemError(path_, reason);
       }
       const int locked = lock_file(descriptor_, F_WRLCK);
-      const bool named = still_named(descriptor_, temporary_);
+      const std::optional<bool> still = still_named(descriptor_, temporary_);
+      // No other file is ever given the name, so whatever it leads to is this one, or nothing: it
+      // goes as the failure unwinds.
+      if (!still) throw SystemError(path_, errno);
+      const bool named = *still;
       // Where the file system has no locks, no sweep can tell that it is abandoned either.
       if ((locked == 0 && named) || (locked != 0 && locked != EAGAIN)) return;
       if (named) ::unlink(temporary_.c_str());
@@ -254,19 +264,31 @@ class Replacement {
 };
 
 InputFile::InputFile(std::string path, Kind kind) : path_(std::move(path)) {
-  // Not waiting for a writer, a named pipe opens at once, to be refused. A regular file is read the
-  // same either way.
-  const int waiting = kind == Kind::regular ? O_NONBLOCK : 0;
-  descriptor_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | waiting);
-  if (descriptor_ < 0) throw SystemError(path_, errno);
+  // Not waiting for a writer, a named pipe opens at once, to be refused.
+  const int refusing_pipes = kind == Kind::regular ? O_NONBLOCK : 0;
+  descriptor_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | refusing_pipes);
+  if (descriptor_ < 0) {
+    const int reason = errno;
+    // A socket, or a terminal that the process does not have, cannot be opened at all.
+    struct stat status{};
+    if (kind == Kind::regular && ::stat(path_.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+      throw NotRegularFile(path_, kind_of_file(status.st_mode));
+    }
+    throw SystemError(path_, reason);
+  }
   if (kind == Kind::any) return;
 
   struct stat status{};
   const bool known = ::fstat(descriptor_, &status) == 0;
-  const int reason = errno;
-  if (known && S_ISREG(status.st_mode)) return;
+  int reason = errno;
+  if (known && S_ISREG(status.st_mode)) {
+    // Where a file system has mandatory locks, a read would otherwise fail rather than wait.
+    const int flags = ::fcntl(descriptor_, F_GETFL);
+    if (flags >= 0 && ::fcntl(descriptor_, F_SETFL, flags & ~O_NONBLOCK) == 0) return;
+    reason = errno;
+  }
   ::close(descriptor_);
-  if (!known) throw SystemError(path_, reason);
+  if (!known || S_ISREG(status.st_mode)) throw SystemError(path_, reason);
   throw NotRegularFile(path_, kind_of_file(status.st_mode));
 }
 

@@ -79,6 +79,12 @@ int Platform::rename(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str());
 }
 
+int Platform::fstat(int file, struct stat& status) { return ::fstat(file, &status); }
+
+int Platform::lstat(const std::string& path, struct stat& status) {
+  return ::lstat(path.c_str(), &status);
+}
+
 std::tm local_time() {
   const std::time_t now = Platform::current().now();
   std::tm parts{};

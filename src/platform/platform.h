@@ -2,6 +2,7 @@
 // clock, the system type, starting programs, and the steps of replacing a file.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <ctime>
@@ -49,6 +50,9 @@ class Platform {
   virtual int sync(int file);
   virtual int close(int file);
   virtual int rename(const std::string& from, const std::string& to);
+  // And those that tell which file a descriptor, or a name that is not followed, stands for.
+  virtual int fstat(int file, struct stat& status);
+  virtual int lstat(const std::string& path, struct stat& status);
 };
 
 // The current platform's time, broken down in the local time zone.

@@ -193,7 +193,8 @@ TEST(OddFiles, AreRefusedAtOnceWhileTheRestIsRead) {
   Strings expected;
   for (const char* extension : {".bib", ".html", ".htm", ".mp3"}) {
     const Strings made = home.special_files(extension);
-    for (const auto& [name, kind] : {std::pair{made[0], "a named pipe"}, {made[1], "a device"}}) {
+    for (const auto& [name, kind] :
+         {std::pair{made[0], "a named pipe"}, {made[1], "a device"}, {made[3], "a socket"}}) {
       imported.push_back(home / name);
       expected.push_back(refusal(home / name, kind));
     }

@@ -155,6 +155,22 @@ TEST_F(RecordFile, AForgottenRecordHasNoObjectUntilItChanges) {
   EXPECT_THAT(change_to("a=A b=X d=D"), ElementsAre("make 5: X"));
 }
 
+// Memory ran out before the objects of b and d were made, and the user removed that of c. The file
+// is read again although it has not changed, but only for what memory left out.
+TEST_F(RecordFile, ARecordLeftUnmadeComesInAtTheNextReading) {
+  platform.time = 1000;
+  start_with("a=A b=B c=C d=D");
+  source->unmade("b", 2);
+  source->unmade("d", 4);
+  source->unmade("a", 4);
+  source->forget("c", 3);
+  load(saved());
+  EXPECT_EQ(source->parts(), LSet<std::string>{"a"});
+  EXPECT_THAT(change_at(999, "a=A b=B c=C"), ElementsAre("make 5: B"));
+  EXPECT_EQ(source->parts(), (LSet<std::string>{"a", "b"}));
+  EXPECT_THAT(source->update(), IsEmpty());
+}
+
 // Whatever the edits, the objects are the records, and each is found again by a new source.
 TEST_F(RecordFile, FollowsRandomEdits) {
   std::mt19937 random(1);

@@ -36,4 +36,12 @@ int FakePlatform::rename(const std::string& from, const std::string& to) {
   return fails() ? -1 : Platform::rename(from, to);
 }
 
+int FakePlatform::fstat(int file, struct stat& status) {
+  return fails() ? -1 : Platform::fstat(file, status);
+}
+
+int FakePlatform::lstat(const std::string& path, struct stat& status) {
+  return fails() ? -1 : Platform::lstat(path, status);
+}
+
 }  // namespace velkaro

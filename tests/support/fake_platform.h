@@ -30,6 +30,8 @@ class FakePlatform : public Platform {
   int sync(int file) override;
   int close(int file) override;
   int rename(const std::string& from, const std::string& to) override;
+  int fstat(int file, struct stat& status) override;
+  int lstat(const std::string& path, struct stat& status) override;
 
  private:
   bool fails();

@@ -1,6 +1,9 @@
 #include "tests/support/scratch_directory.h"
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -40,10 +43,24 @@ std::string ScratchDirectory::read(std::string_view name) const { return read_fi
 
 std::vector<std::string> ScratchDirectory::special_files(std::string_view extension) const {
   const std::string ending(extension);
-  const std::vector<std::string> made = {"pipe" + ending, "zero" + ending, "folder" + ending};
+  const std::vector<std::string> made = {"pipe" + ending, "zero" + ending, "folder" + ending,
+                                         "socket" + ending};
   if (mkfifo((*this / made[0]).c_str(), 0600) != 0) throw SystemError(made[0], errno);
   fs::create_symlink("/dev/zero", *this / made[1]);
   fs::create_directory(*this / made[2]);
+
+  const std::string socket_path = *this / made[3];
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (socket_path.size() >= sizeof address.sun_path) throw SystemError(socket_path, ENAMETOOLONG);
+  socket_path.copy(address.sun_path, socket_path.size());
+  const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  const bool bound =
+      listening >= 0 &&
+      ::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  const int reason = errno;
+  if (listening >= 0) ::close(listening);
+  if (!bound) throw SystemError(socket_path, reason);
   return made;
 }
 

@@ -21,8 +21,9 @@ class ScratchDirectory {
   std::string write(std::string_view name, std::string_view contents) const;
   std::string read(std::string_view name) const;
 
-  // Makes a named pipe, a link to /dev/zero and a directory, which a reader would wait on, never
-  // finish or be unable to read, and returns their names: each the word for it and the extension.
+  // Makes a named pipe, a link to /dev/zero, a directory and a socket, which a reader would wait
+  // on, never finish or be unable to read or open, and returns their names: each the word for it
+  // and the extension.
   std::vector<std::string> special_files(std::string_view extension) const;
 
   // The names directly in the directory, hidden ones too, sorted.

@@ -112,6 +112,12 @@ TEST_P(ImportOutOfMemory, IsUndoneDroppedToldAndCanBeRemoved) {
     context->save(files / "saved");
     context->export_({}, files / "text");
 
+    // Once memory is back, an update brings in what the import left out.
+    context->update_source(path);
+    context->wait_updates();
+    EXPECT_EQ(context->count("title"), records);
+    EXPECT_THAT(context->take_reports(), testing::IsEmpty());
+
     // Once the source is gone, it can be read in again whole.
     context->final_source(path);
     context->wait_updates();

@@ -1,5 +1,10 @@
 #include "interface/browser/registry_commands.h"
 
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "interface/browser/context_commands.h"
 #include "interface/browser/object_commands.h"
 #include "src/platform/files.h"
@@ -123,6 +128,104 @@ TEST_F(Registries, ShowsWhyAnExportOrAMoveFailed) {
   EXPECT_THAT(screen.errors, ElementsAre("Already known well: " + scratch / "out.bib",
                                          HasSubstr("nowhere/out.bib"), HasSubstr("No such file"),
                                          HasSubstr("out.bib"), "Unknown source: " + source));
+}
+
+// A list shows the sources as they were when it was filled, so that one may be gone by the time a
+// button acts on it. The others are still handled, and the user is told of that one.
+TEST_F(Registries, TellsOfEachSourceThatFailsAndGoesOnWithTheOthers) {
+  const std::string a = import_bib("a.bib", {"a1"});
+  const std::string b = import_bib("b.bib", {"b1"});
+  menu_import_list(browser);
+  context.final_source(a);
+  write_bib("b.bib", {"b1", "b2"});
+  std::filesystem::last_write_time(
+      b, std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+  screen.press("Update", {0, 1});
+  settle();
+  EXPECT_EQ(objects_of("all").size(), 2U);
+
+  import_bib("a.bib", {"a1"});
+  menu_import_list(browser);
+  context.final_source(a);
+  screen.press("Delete", {0, 1});
+  settle();
+  EXPECT_THAT(screen.listed(), IsEmpty());
+  EXPECT_THAT(objects_of("all"), IsEmpty());
+  EXPECT_THAT(screen.errors, ElementsAre("Unknown source: " + a, "Unknown source: " + a));
+
+  // Importing what is imported already changes nothing, and is no error.
+  screen.errors.clear();
+  import_bib("c.bib", {"c1"});
+  menu_import_file(browser);
+  screen.choose(scratch / "c.bib");
+  settle();
+  EXPECT_THAT(screen.errors, IsEmpty());
+  EXPECT_EQ(objects_of("all").size(), 1U);
+}
+
+// A sanitizer's shadow memory takes terabytes of address space, and its heap is its own.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define SANITIZED
+#endif
+#endif
+
+// Lets the process take this much more address space than it has.
+void limit_address_space(std::size_t megabytes) {
+  std::ifstream status("/proc/self/status");
+  std::size_t kilobytes = 0;
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmSize:")) kilobytes = std::stoul(line.substr(7));
+  }
+  rlimit limit{};
+  getrlimit(RLIMIT_AS, &limit);
+  limit.rlim_cur = (kilobytes << 10) + (megabytes << 20);
+  setrlimit(RLIMIT_AS, &limit);
+}
+
+// A file far larger than the room left: reading it takes several times its size.
+std::string huge_bib(const ScratchDirectory& scratch, const std::string& name) {
+  std::string text;
+  for (int i = 0; i < 200000; ++i) {
+    const std::string n = std::to_string(i);
+    text +=
+        "@misc{k" + n + ", title = {Alpha" + n + " Beta" + n + "}, author = {Writer" + n + "}}\n";
+  }
+  return scratch.write(name, text);
+}
+
+// Every message is printed, so that a child that fails shows why.
+TEST_F(Registries, TellsOfAnImportOrAnUpdateThatMemoryCutShort) {
+#ifdef SANITIZED
+  GTEST_SKIP() << "the sanitizer's own heap";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto import_and_update = [&] {
+    make({"mine"});
+    const std::string grows = import_bib("grows.bib", {"g1"});
+    import_bib("later.bib", {"l1"});
+    huge_bib(scratch, "grows.bib");
+    write_bib("later.bib", {"l1", "l2"});
+    for (const std::string& name : {grows, scratch / "later.bib"}) {
+      std::filesystem::last_write_time(
+          name, std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+    }
+    const std::string huge = huge_bib(scratch, "huge.bib");
+    limit_address_space(64);
+
+    menu_import_file(browser);
+    screen.choose(huge);
+    settle();
+    menu_import_update(browser);
+    settle();
+    type("mine");
+    for (const std::string& error : screen.errors) std::cerr << error << '\n';
+    const bool told = screen.errors.size() == 2 && screen.errors[0].starts_with("Memory ran out") &&
+                      screen.errors[1].starts_with(grows + ": Memory ran out");
+    const bool went_on = context.count(R"(ref is "l2")") == 1;
+    return told && went_on && screen.out_of == 1 ? 0 : 1;
+  };
+  EXPECT_EXIT(std::exit(import_and_update()), testing::ExitedWithCode(0), "Memory ran out");
 }
 
 TEST_F(Registries, DeletesExactlyTheSelectedRules) {

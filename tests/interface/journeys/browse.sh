@@ -53,4 +53,13 @@ double_click $(feature_row 2)
 expect_query 'Latin and author is "Do�, R."'
 key Return
 expect_count 1
+
+# An import that memory cannot hold is told, and the window goes on as it was.
+if [[ -z ${VELKARO_SANITIZE-} ]]; then
+  seq 300000 | sed 's/.*/@misc{key&, title = {Alpha& Beta& Gamma&}, author = {Writer&}}/' >huge.bib
+  import_file "$work/huge.bib"
+  dismiss_error
+  type_query Latin
+  expect_count 1
+fi
 quit

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "tests/support/errors.h"
@@ -230,10 +231,29 @@ TEST(ReplaceFile, HoldsItsTemporaryAgainstOtherSweeps) {
   EXPECT_EQ(dir.read("notes"), "half");
 }
 
+// The flags of the one descriptor of this process that reads the file, as the system shows them.
+int status_flags_of(const std::string& path) {
+  std::vector<int> flags;
+  for (const auto& link : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code gone;
+    if (fs::read_symlink(link, gone) != path) continue;
+    std::ifstream info("/proc/self/fdinfo/" + link.path().filename().native());
+    for (std::string line; std::getline(info, line);) {
+      if (line.starts_with("flags:")) flags.push_back(std::stoi(line.substr(6), nullptr, 8));
+    }
+  }
+  EXPECT_EQ(flags.size(), 1U);
+  return flags.empty() ? -1 : flags.front();
+}
+
 TEST(InputFile, OfARegularFileRefusesWhatIsNot) {
   const ScratchDirectory dir;
-  const Texts special = dir.special_files("");
-  const Texts kinds = {"a named pipe", "a device", "a directory"};
+  Texts special = dir.special_files("");
+  Texts kinds = {"a named pipe", "a device", "a directory", "a socket"};
+  // A terminal cannot be opened by a process that has none.
+  fs::create_symlink("/dev/tty", dir / "tty");
+  special.push_back("tty");
+  kinds.push_back("a device");
   for (std::size_t i = 0; i < special.size(); ++i) {
     const std::string path = dir / special[i];
     EXPECT_EQ(error_of<NotRegularFile>([&] { InputFile(path, InputFile::Kind::regular); }),
@@ -241,12 +261,14 @@ TEST(InputFile, OfARegularFileRefusesWhatIsNot) {
     EXPECT_EQ(error_of<NotRegularFile>([&] { read_file(path, InputFile::Kind::regular); }),
               path + ": Not a regular file but " + kinds[i]);
   }
-  fs::create_symlink(dir.write("notes", "text"), dir / "link");
+  const std::string notes = dir.write("notes", "text");
+  fs::create_symlink(notes, dir / "link");
   InputFile linked(dir / "link", InputFile::Kind::regular);
   std::string contents(8, '\0');
   contents.resize(linked.read(contents));
   EXPECT_EQ(contents, "text");
   EXPECT_EQ(linked.size(), 4U);
+  EXPECT_EQ(status_flags_of(notes) & O_NONBLOCK, 0);
 }
 
 TEST(ReadFile, ReadsFilesThatMisstateTheirSize) {
