@@ -44,7 +44,10 @@ Context::Context(const Feat& feat, KindPtr<Source> sources, KindPtr<Well> wells)
       components_{feat, *source_kind_, *well_kind_} {
   tune_allocator();
   init();
-  Reserve::hold();
+  {
+    const Lock lock;  // the reserve is the process's, and other contexts may be running
+    Reserve::hold();
+  }
   update_thread_ = std::thread(&Context::apply_updates, this);
 }
 
@@ -63,6 +66,9 @@ void Context::apply_updates() {
     }
     if (pending_.size() > 0) {
       pending_.apply_next([this](Update update) { do_update(*workspace_, std::move(update)); });
+      // What memory ran out on may have gone with the updates, such as the removal of the source
+      // that filled it.
+      if (pending_.size() == 0) Reserve::hold();
     } else {
       Node::index_some(workspace_->lattice());
     }
@@ -86,8 +92,13 @@ void Context::save(const std::string& name) {
 
 void Context::load(const std::string& name) {
   // The new context is built aside, and a failure leaves the one in force as it is.
-  telling_of_memory([&] { install(BinaryFile::load(components_, name + ".neb")); },
-                    "Memory ran out while opening the file, so the context is as it was.");
+  telling_of_memory(
+      [&] {
+        Reserve::hold();
+        install(BinaryFile::load(components_, name + ".neb"));
+        Reserve::hold();  // the memory of the context that was closed may have made the room
+      },
+      "Memory ran out while opening the file, so the context is as it was.");
 }
 
 void Context::export_(const ContextSections& sections, const std::string& name) {
@@ -96,9 +107,12 @@ void Context::export_(const ContextSections& sections, const std::string& name) 
 }
 
 void Context::import(const ContextSections& sections, const std::string& name) {
-  Reserve::hold();
-  changing([&] { TextFile::read(*locked(), sections, name + ".ctx"); },
-           "Memory ran out while reading the context file, so the context is as it was.");
+  changing(
+      [&] {
+        Reserve::hold();
+        TextFile::read(*locked(), sections, name + ".ctx");
+      },
+      "Memory ran out while reading the context file, so the context is as it was.");
 }
 
 bool Context::entails(const Feature& f, const Feature& g) {
@@ -195,9 +209,12 @@ void Context::add_axiom(std::shared_ptr<Source> origin, const Feature& premise,
 
 void Context::init_source(std::shared_ptr<Source> parent, const std::string& name,
                           const Prop& location) {
-  Reserve::hold();
-  changing([&] { locked()->sources.init(std::move(parent), name, location); },
-           "Memory ran out while reading the source, so nothing of it came in.");
+  changing(
+      [&] {
+        Reserve::hold();
+        locked()->sources.init(std::move(parent), name, location);
+      },
+      "Memory ran out while reading the source, so nothing of it came in.");
 }
 
 void Context::update_source(const std::string& name) {

@@ -6,6 +6,7 @@
 #include <regex>
 #include <string>
 
+#include "src/platform/reserve.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/test_context.h"
 
@@ -93,6 +94,8 @@ void limit_address_space(std::size_t room) {
 
 // The import stops where memory runs out, says so and how far it came, and leaves what was there
 // before; the context can then be saved, and takes a smaller file once the large one is removed.
+// By then the room held back for running out has come back, though the heap keeps the address
+// space that the large import took.
 TEST(UnderAMemoryLimit, AnImportThatDoesNotFitIsDroppedAndTold) {
 #ifdef SANITIZED
   GTEST_SKIP() << "the sanitizer's own heap";
@@ -123,6 +126,8 @@ TEST(UnderAMemoryLimit, AnImportThatDoesNotFitIsDroppedAndTold) {
     context.wait_updates();
     context.import_file(small);
     if (context.count("title") != 100 || context.count() != 101) return 5;
+    const Threads_common::Lock lock;
+    if (!Reserve::held()) return 7;
     return came;
   };
   // The death test runs in a process of its own, which has its own scratch directory.

@@ -40,5 +40,24 @@ TEST(Heap, IsKeptInHugePages) {
   EXPECT_GE(in_huge_pages() - before, size / 2);
 }
 
+// The profile's figure for the heap, and the reserve's view of the room left, both come from the
+// allocator's own count: one that the allocator in use does not keep would read nothing.
+TEST(Heap, CountsWhatItHoldsAndWhatItKeepsFree) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  GTEST_SKIP() << "the sanitizer's own heap";
+#endif
+#endif
+  constexpr std::size_t size = std::size_t{64} << 20;
+  const std::size_t held_before = heap_size();
+  auto block = std::make_unique<char[]>(size);
+  std::memset(block.get(), 1, size);
+  EXPECT_GE(heap_size(), held_before + size);
+
+  const std::size_t free_before = free_heap_space();
+  block.reset();
+  EXPECT_GE(free_heap_space(), free_before + size);
+}
+
 }  // namespace
 }  // namespace velkaro
