@@ -94,9 +94,14 @@ void Context::load(const std::string& name) {
   // The new context is built aside, and a failure leaves the one in force as it is.
   telling_of_memory(
       [&] {
-        Reserve::hold();
+        // A load that fails gives back all that it took, so it needs no room held back for that,
+        // and the room is taken again once the new context is in, or the old one left.
+        struct HeldAgain {
+          ~HeldAgain() { Reserve::hold(); }
+        };
+        Reserve::release();
+        const HeldAgain held_again;
         install(BinaryFile::load(components_, name + ".neb"));
-        Reserve::hold();  // the memory of the context that was closed may have made the room
       },
       "Memory ran out while opening the file, so the context is as it was.");
 }

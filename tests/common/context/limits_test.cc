@@ -94,8 +94,8 @@ void limit_address_space(std::size_t room) {
 
 // The import stops where memory runs out, says so and how far it came, and leaves what was there
 // before; the context can then be saved, and takes a smaller file once the large one is removed.
-// By then the room held back for running out has come back, though the heap keeps the address
-// space that the large import took.
+// By then the room held back for running out has come back, though the heap may keep the address
+// space that the large import took, and a load holds it too.
 TEST(UnderAMemoryLimit, AnImportThatDoesNotFitIsDroppedAndTold) {
 #ifdef SANITIZED
   GTEST_SKIP() << "the sanitizer's own heap";
@@ -133,13 +133,15 @@ TEST(UnderAMemoryLimit, AnImportThatDoesNotFitIsDroppedAndTold) {
   // The death test runs in a process of its own, which has its own scratch directory.
   EXPECT_EXIT(
       {
-        limit_address_space(200 * megabyte);
+        limit_address_space(224 * megabyte);
         const int came = import_and_save();
         if (came < 10) std::exit(came);
         TestContext loaded;
         loaded.load(files / "partial");
         const bool same = loaded.count("title") == came && loaded.count(R"(name is "mine")") == 1;
-        std::exit(same ? 0 : 6);
+        if (!same) std::exit(6);
+        const Threads_common::Lock lock;
+        std::exit(Reserve::held() ? 0 : 8);
       },
       testing::ExitedWithCode(0), "Memory ran out while importing .*wordy.bib");
 }
