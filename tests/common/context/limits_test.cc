@@ -140,8 +140,12 @@ TEST(UnderAMemoryLimit, AnImportThatDoesNotFitIsDroppedAndTold) {
         loaded.load(files / "partial");
         const bool same = loaded.count("title") == came && loaded.count(R"(name is "mine")") == 1;
         if (!same) std::exit(6);
-        const Threads_common::Lock lock;
-        std::exit(Reserve::held() ? 0 : 8);
+        bool held = false;
+        {
+          const Threads_common::Lock lock;
+          held = Reserve::held();
+        }
+        std::exit(held ? 0 : 8);
       },
       testing::ExitedWithCode(0), "Memory ran out while importing .*wordy.bib");
 }
