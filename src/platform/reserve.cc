@@ -38,11 +38,11 @@ bool leaves_room() {
 // Pages of the block that the heap handed over already touched go back to the system. The edges
 // stay as they are: the allocator may keep its own records beside a block.
 void untouch(void* room) {
-  const auto start = reinterpret_cast<std::uintptr_t>(room);
   const std::size_t page = page_size();
-  const std::uintptr_t first = (start + page - 1) / page * page;
-  const std::uintptr_t end = (start + size) / page * page;
-  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+  const std::size_t lead = (page - reinterpret_cast<std::uintptr_t>(room) % page) % page;
+  if (size <= lead) return;
+  const std::size_t length = (size - lead) / page * page;
+  if (length > 0) madvise(static_cast<char*>(room) + lead, length, MADV_DONTNEED);
 }
 
 }  // namespace
