@@ -71,7 +71,7 @@ Workspace::State load(const Components& components, const std::string& path) {
     FrameFile file(path, format);
     const std::string_view payload = file.next();
     file.expect_end();
-    Reader in(payload);
+    Reader in(payload, [&](const char* position) { file.let_go_before(position); });
     return read_state(components, in);
   } catch (const FormatError& error) {
     throw FormatError(path + ": " + error.what());

@@ -46,7 +46,10 @@ Context::Context(const Feat& feat, KindPtr<Source> sources, KindPtr<Well> wells)
       components_{feat, *source_kind_, *well_kind_} {
   tune_allocator();
   init();
-  Reserve::hold();
+  {
+    const Lock lock;  // the reserve is the process's, and other contexts may be running
+    Reserve::hold();
+  }
   update_thread_ = std::thread(&Context::apply_updates, this);
 }
 
@@ -74,6 +77,9 @@ void Context::apply_updates() {
     if (!pending_.wait_for_update_or(index_due, index_after)) return;
     if (pending_.size() > 0) {
       pending_.apply_next([this](Update update) { do_update(*workspace_, std::move(update)); });
+      // What memory ran out on may have gone with the updates, such as the removal of the source
+      // that filled it.
+      if (pending_.size() == 0) Reserve::hold();
     } else if (index_due()) {
       try {
         Node::index_some(workspace_->lattice());
@@ -117,8 +123,18 @@ void Context::save(const std::string& name) {
 
 void Context::load(const std::string& name) {
   // The new context is built aside, and a failure leaves the one in force as it is.
-  telling_of_memory([&] { install(BinaryFile::load(components_, name + ".neb")); },
-                    "Memory ran out while opening the file, so the context is as it was.");
+  telling_of_memory(
+      [&] {
+        // A load that fails gives back all that it took, so it needs no room held back for that,
+        // and the room is taken again once the new context is in, or the old one left.
+        struct HeldAgain {
+          ~HeldAgain() { Reserve::hold(); }
+        };
+        Reserve::release();
+        const HeldAgain held_again;
+        install(BinaryFile::load(components_, name + ".neb"));
+      },
+      "Memory ran out while opening the file, so the context is as it was.");
 }
 
 void Context::export_(const ContextSections& sections, const std::string& name) {
@@ -127,9 +143,12 @@ void Context::export_(const ContextSections& sections, const std::string& name) 
 }
 
 void Context::import(const ContextSections& sections, const std::string& name) {
-  Reserve::hold();
-  changing([&] { TextFile::read(*locked(), sections, name + ".ctx"); },
-           "Memory ran out while reading the context file, so the context is as it was.");
+  changing(
+      [&] {
+        Reserve::hold();
+        TextFile::read(*locked(), sections, name + ".ctx");
+      },
+      "Memory ran out while reading the context file, so the context is as it was.");
 }
 
 bool Context::entails(const Feature& f, const Feature& g) {
@@ -226,9 +245,12 @@ void Context::add_axiom(std::shared_ptr<Source> origin, const Feature& premise,
 
 void Context::init_source(std::shared_ptr<Source> parent, const std::string& name,
                           const Prop& location) {
-  Reserve::hold();
-  changing([&] { locked()->sources.init(std::move(parent), name, location); },
-           "Memory ran out while reading the source, so nothing of it came in.");
+  changing(
+      [&] {
+        Reserve::hold();
+        locked()->sources.init(std::move(parent), name, location);
+      },
+      "Memory ran out while reading the source, so nothing of it came in.");
 }
 
 void Context::update_source(const std::string& name) {

@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <cstdint>
 #include <fstream>
 #include <string>
 
@@ -13,10 +14,12 @@
 // as well as to the heap. It keeps no arena for each processor: the update thread and the window
 // thread take turns, and memory that one frees is reused by the other. Nor does it keep a separate
 // arena for large blocks: the address space that such an arena takes and keeps is then not there
-// for the one heap, and under a limit on address space an import of 100,000 entries needed 70 MB
-// more for it.
+// for the one heap. And it keeps no address space once its pages are purged: it takes from the
+// system what each block needs, not in growing steps, and what it gives back on a purge, as when a
+// context is closed, is there again for whatever needs it next under a limit on address space,
+// such as the load of a file or the room held back for running out.
 [[gnu::used]] const char* malloc_conf =
-    "thp:always,metadata_thp:always,narenas:1,oversize_threshold:0";
+    "thp:always,metadata_thp:always,narenas:1,oversize_threshold:0,retain:false";
 #endif
 
 namespace velkaro {
@@ -44,6 +47,53 @@ void release_free_memory() {
   malloc_trim(0);
 #endif
 }
+
+#ifdef VELKARO_JEMALLOC
+namespace {
+
+// The allocator's statistics are a snapshot, taken anew when its epoch is advanced.
+void refresh_statistics() {
+  std::uint64_t epoch = 1;
+  mallctl("epoch", nullptr, nullptr, &epoch, sizeof epoch);
+}
+
+std::size_t statistic(const char* name) {
+  std::size_t value = 0;
+  std::size_t length = sizeof value;
+  return mallctl(name, &value, &length, nullptr, 0) == 0 ? value : 0;
+}
+
+}  // namespace
+
+std::size_t heap_size() {
+  refresh_statistics();
+  return statistic("stats.mapped");
+}
+
+// Freed pages wait as dirty, then as muzzy, until they are purged; address space that the
+// allocator retains once its pages are purged counts too.
+std::size_t free_heap_space() {
+  refresh_statistics();
+  const std::size_t pages =
+      statistic("stats.arenas.4096.pdirty") + statistic("stats.arenas.4096.pmuzzy");
+  return pages * statistic("arenas.page") + statistic("stats.retained");
+}
+
+#else
+
+std::size_t heap_size() {
+#ifdef __GLIBC__
+  const struct mallinfo2 heap = mallinfo2();
+  return heap.arena + heap.hblkhd;
+#else
+  return 0;
+#endif
+}
+
+// The C library's allocator gives what it frees at its top back to the system.
+std::size_t free_heap_space() { return 0; }
+
+#endif
 
 bool huge_pages_on_request() {
   std::string modes;

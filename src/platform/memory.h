@@ -3,10 +3,11 @@
 // memory that asks for them. A lattice is walked all over, and with small pages the walks wait on
 // the translation of addresses. The setting is read as the allocator starts, from the program
 // itself, so the process is the one that was started, and the environment is left as it was given
-// to the programs that it starts. The allocator charges nothing ahead, but it takes address space
-// in growing steps and keeps what it frees for its own reuse: under a limit on address space, the
-// heap can grow to about seven tenths of what the C library's allocator would reach.
+// to the programs that it starts. The allocator charges nothing ahead, and what it frees it keeps
+// for its own reuse until it is purged, when the address space goes back to the system too.
 #pragma once
+
+#include <cstddef>
 
 namespace velkaro {
 
@@ -16,6 +17,14 @@ void tune_allocator();
 
 // Gives the memory that has been freed back to the system.
 void release_free_memory();
+
+// The bytes that the allocator has taken from the system and holds for blocks in use, in its own
+// count.
+std::size_t heap_size();
+
+// The bytes of address space that the allocator has taken and keeps free for its own reuse, so that
+// it can hand them out again without asking the system for more.
+std::size_t free_heap_space();
 
 // Whether the system gives huge pages only to the memory that a program asks them for.
 bool huge_pages_on_request();

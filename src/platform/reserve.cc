@@ -4,12 +4,18 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+
+#include "src/platform/memory.h"
 
 namespace velkaro::Reserve {
 namespace {
 
-void* held = nullptr;
+void* block = nullptr;
+
+std::size_t page_size() { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }
 
 // The address space that the process takes now, from the kernel's own count.
 std::size_t address_space() {
@@ -18,28 +24,42 @@ std::size_t address_space() {
     if (std::fscanf(statm, "%zu", &pages) != 1) pages = 0;
     std::fclose(statm);
   }
-  return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  return pages * page_size();
 }
 
+// What the limit leaves beside the address space in use counts, and so does the address space that
+// the heap keeps free for its own reuse.
 bool leaves_room() {
   rlimit limit{};
   if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return true;
-  return address_space() + 2 * size <= limit.rlim_cur;
+  return address_space() + 2 * size <= limit.rlim_cur + free_heap_space();
+}
+
+// Pages of the block that the heap handed over already touched go back to the system. The edges
+// stay as they are: the allocator may keep its own records beside a block.
+void untouch(void* room) {
+  const std::size_t page = page_size();
+  const std::size_t lead = (page - reinterpret_cast<std::uintptr_t>(room) % page) % page;
+  if (size <= lead) return;
+  const std::size_t length = (size - lead) / page * page;
+  if (length > 0) madvise(static_cast<char*>(room) + lead, length, MADV_DONTNEED);
 }
 
 }  // namespace
 
 void hold() {
-  if (held != nullptr || !leaves_room()) return;
-  void* room = mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (room != MAP_FAILED) held = room;
+  if (block != nullptr || !leaves_room()) return;
+  block = std::malloc(size);
+  if (block != nullptr) untouch(block);
 }
 
 bool release() {
-  if (held == nullptr) return false;
-  munmap(held, size);
-  held = nullptr;
+  if (block == nullptr) return false;
+  std::free(block);
+  block = nullptr;
   return true;
 }
+
+bool held() { return block != nullptr; }
 
 }  // namespace velkaro::Reserve

@@ -1,10 +1,11 @@
 // Room held back for the moment when memory runs out.
 //
-// Under a limit on address space, the memory that the heap frees stays its own, and a large block
-// is asked of the system anew. Once an import has filled the limit, undoing its last step,
-// telling the user and browsing what came in could then find no room at all. The reserve is
-// address space that is taken ahead and never touched, so it costs no memory; letting it go when
-// memory runs out gives that much room back at once.
+// Once an import has filled a limit on address space, undoing its last step, telling the user and
+// browsing what came in could find no room at all. The reserve is a block of the heap that is taken
+// ahead and never touched, so it costs no memory; letting it go when memory runs out gives the heap
+// that much room at once, without its having to ask the system for any. Since the room is the
+// heap's own, it comes back as soon as the heap has as much free again, whether or not the
+// allocator has handed the pages that it freed back to the system.
 //
 // It belongs to the process, as the heap does. Its callers hold the lock.
 #pragma once
@@ -19,7 +20,9 @@ inline constexpr std::size_t size = std::size_t{32} << 20;
 // beside it.
 void hold();
 
-// Gives the room back to the system. False if it was not held.
+// Gives the room back to the heap. False if it was not held.
 bool release();
+
+bool held();
 
 }  // namespace velkaro::Reserve

@@ -128,7 +128,18 @@ double Reader::get_double() {
   return value;
 }
 
+Reader::Reader(std::string_view payload, LetGo let_go)
+    : rest_(payload),
+      let_go_(std::move(let_go)),
+      let_go_below_(payload.size() > let_go_step ? payload.size() - let_go_step : 0) {}
+
+void Reader::let_go_of_what_was_read() {
+  let_go_(rest_.data());
+  let_go_below_ = rest_.size() > let_go_step ? rest_.size() - let_go_step : 0;
+}
+
 std::string_view Reader::take(std::size_t size) {
+  if (rest_.size() < let_go_below_) let_go_of_what_was_read();
   check(size <= rest_.size(), "a value runs past the end");
   const std::string_view bytes = rest_.substr(0, size);
   rest_.remove_prefix(size);

@@ -121,6 +121,11 @@ class Reader {
  public:
   explicit Reader(std::string_view payload) : rest_(payload) {}
 
+  // Tells `let_go`, every few megabytes, where the reading has come to: what lies before that is
+  // not read again, and its memory can go while the values that it held are built.
+  using LetGo = std::function<void(const char* position)>;
+  Reader(std::string_view payload, LetGo let_go);
+
   template <class T>
   T get() {
     if constexpr (requires { T::load(*this); }) {
@@ -201,8 +206,13 @@ class Reader {
   std::uint64_t get_number();
   double get_double();
   std::string_view take(std::size_t size);
+  void let_go_of_what_was_read();
+
+  static constexpr std::size_t let_go_step = std::size_t{4} << 20;
 
   std::string_view rest_;
+  LetGo let_go_;
+  std::size_t let_go_below_ = 0;  // of what is left to read: the next time to let go
 };
 
 }  // namespace velkaro

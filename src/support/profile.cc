@@ -1,8 +1,9 @@
 #include "src/support/profile.h"
 
-#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
+
+#include "src/platform/memory.h"
 
 namespace velkaro::Common {
 namespace {
@@ -20,10 +21,7 @@ double user_seconds(const rusage& usage) {
 
 }  // namespace
 
-double heap_size() {
-  const struct mallinfo2 heap = mallinfo2();
-  return static_cast<double>(heap.arena + heap.hblkhd);
-}
+double heap_size() { return static_cast<double>(velkaro::heap_size()); }
 
 double utime() { return user_seconds(resource_usage()); }
 

@@ -6,6 +6,7 @@
 #include <regex>
 #include <string>
 
+#include "src/platform/reserve.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/test_context.h"
 
@@ -93,6 +94,8 @@ void limit_address_space(std::size_t room) {
 
 // The import stops where memory runs out, says so and how far it came, and leaves what was there
 // before; the context can then be saved, and takes a smaller file once the large one is removed.
+// By then the room held back for running out has come back, though the heap may keep the address
+// space that the large import took, and a load holds it too.
 TEST(UnderAMemoryLimit, AnImportThatDoesNotFitIsDroppedAndTold) {
 #ifdef SANITIZED
   GTEST_SKIP() << "the sanitizer's own heap";
@@ -123,18 +126,26 @@ TEST(UnderAMemoryLimit, AnImportThatDoesNotFitIsDroppedAndTold) {
     context.wait_updates();
     context.import_file(small);
     if (context.count("title") != 100 || context.count() != 101) return 5;
+    const Threads_common::Lock lock;
+    if (!Reserve::held()) return 7;
     return came;
   };
   // The death test runs in a process of its own, which has its own scratch directory.
   EXPECT_EXIT(
       {
-        limit_address_space(200 * megabyte);
+        limit_address_space(224 * megabyte);
         const int came = import_and_save();
         if (came < 10) std::exit(came);
         TestContext loaded;
         loaded.load(files / "partial");
         const bool same = loaded.count("title") == came && loaded.count(R"(name is "mine")") == 1;
-        std::exit(same ? 0 : 6);
+        if (!same) std::exit(6);
+        bool held = false;
+        {
+          const Threads_common::Lock lock;
+          held = Reserve::held();
+        }
+        std::exit(held ? 0 : 8);
       },
       testing::ExitedWithCode(0), "Memory ran out while importing .*wordy.bib");
 }

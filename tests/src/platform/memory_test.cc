@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -38,6 +39,36 @@ TEST(Heap, IsKeptInHugePages) {
   const auto block = std::make_unique<char[]>(size);
   std::memset(block.get(), 1, size);
   EXPECT_GE(in_huge_pages() - before, size / 2);
+}
+
+// The bytes of address space that this process takes.
+std::int64_t address_space() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmSize:")) return std::stoll(line.substr(7)) * 1024;
+  }
+  return 0;
+}
+
+// The profile's figure for the heap, and the room that the reserve sees, both come from the
+// allocator's own count: one that the allocator in use does not keep would read nothing. A block
+// that is freed makes room, whether the allocator gives its address space back or keeps it free.
+TEST(Heap, CountsWhatItHoldsAndWhatItFrees) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  GTEST_SKIP() << "the sanitizer's own heap";
+#endif
+#endif
+  const auto room = [] { return static_cast<std::int64_t>(free_heap_space()) - address_space(); };
+  constexpr std::size_t size = std::size_t{64} << 20;
+  const std::size_t held_before = heap_size();
+  auto block = std::make_unique<char[]>(size);
+  std::memset(block.get(), 1, size);
+  EXPECT_GE(heap_size(), held_before + size);
+
+  const std::int64_t room_before = room();
+  block.reset();
+  EXPECT_GE(room() - room_before, static_cast<std::int64_t>(size));
 }
 
 }  // namespace

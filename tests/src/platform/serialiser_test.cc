@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "src/platform/files.h"
+#include "src/platform/frame_file.h"
 #include "tests/support/scratch_directory.h"
 
 namespace velkaro {
@@ -73,6 +75,38 @@ TEST(Serialiser, AFrameStreamedToAFileIsTheFrameWrittenAtOnce) {
   whole.put(texts);
   whole.put(sample);
   EXPECT_EQ(read_file(path), std::move(whole).frame(format));
+}
+
+// A frame of many megabytes, given back as it is read: nothing that is still to be read goes, and
+// the reader comes to its end with every value as it was written.
+TEST(Serialiser, AFrameLetGoOfAsItIsReadHoldsWhatWasWritten) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < 3000; ++i) texts.push_back(std::to_string(i) + std::string(4000, 'x'));
+  const ScratchDirectory dir;
+  const std::string path = dir / "frame";
+  {
+    FileReplacement file(path);
+    Writer out([&](std::string_view piece) { file.write(piece); });
+    out.put(texts);
+    out.put(sample);
+    file.rewrite_start(std::move(out).header(format));
+    file.commit();
+  }
+
+  FrameFile file(path, format);
+  const std::string_view payload = file.next();
+  std::vector<const char*> let_go;
+  Reader in(payload, [&](const char* position) {
+    let_go.push_back(position);
+    file.let_go_before(position);
+  });
+  EXPECT_EQ(in.get<std::vector<std::string>>(), texts);
+  EXPECT_EQ(in.get<Record>(), sample);
+  in.expect_end();
+  ASSERT_GE(let_go.size(), 2U);
+  EXPECT_TRUE(std::ranges::is_sorted(let_go));
+  EXPECT_GT(let_go.front(), payload.data());
+  EXPECT_LT(let_go.back(), payload.data() + payload.size());
 }
 
 TEST(Serialiser, AFrameShowsEveryCutAndEveryFlippedBit) {
