@@ -1,5 +1,9 @@
 #include "common/lattice/persistence.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+
 #include "common/lattice/traversals.h"
 
 namespace velkaro::Node {
@@ -96,6 +100,43 @@ void load_objects(Lattice& lattice, Reader& in) {
   }
 }
 
+// Each linked node below the top holds the objects filed on it and those of the nodes below it, and
+// no others: an extent that held more would keep an object where its removal never looks. A node's
+// turn marks its objects, and the turn after marks those found filed on it or below it, so that
+// each is counted once.
+void check_extents(const Lattice& lattice) {
+  // The objects filed on each node, node after node: those of node i start at start[i].
+  std::vector<std::size_t> start(lattice.nodes.size() + 1);
+  for (const auto& [o, nodes] : lattice.obj_nodes) {
+    for (const NodeId id : nodes) ++start[id + 1];
+  }
+  std::partial_sum(start.begin(), start.end(), start.begin());
+  std::vector<ObjectId> filed(start.back());
+  std::vector<std::size_t> placed(start.begin(), start.end() - 1);
+  for (const auto& [o, nodes] : lattice.obj_nodes) {
+    for (const NodeId id : nodes) filed[placed[id]++] = o;
+  }
+  int highest = 0;
+  for (const Ext::Run run : lattice.top().ext.runs()) highest = std::max(highest, run.high);
+  std::vector<std::uint32_t> marks(static_cast<std::size_t>(highest) + 1);
+  std::uint32_t turn = 0;
+  for (const LatticeNode& n : lattice.nodes) {
+    if (!n.linked || n.id == top_node) continue;
+    turn += 2;
+    n.ext.iter([&](ObjectId o) { marks[o] = turn; });
+    int found = 0;
+    const auto find = [&](ObjectId o) {
+      Reader::check(marks[o] >= turn, "an extent holds less than the nodes below it");
+      if (marks[o] == turn) ++found;
+      marks[o] = turn + 1;
+    };
+    std::for_each(filed.begin() + static_cast<std::ptrdiff_t>(start[n.id]),
+                  filed.begin() + static_cast<std::ptrdiff_t>(start[n.id + 1]), find);
+    for (const NodeId s : n.sub) lattice[s].ext.iter(find);
+    Reader::check(found == n.ext.cardinal(), "an extent holds more than the nodes below it");
+  }
+}
+
 void check_allocator(const Oid::State& allocator, const Ext& objects) {
   Reader::check(allocator.counter >= 0 && allocator.counter <= Oid::max &&
                     std::ranges::all_of(allocator.free_list, [](ObjectId o) { return o > 0; }),
@@ -173,6 +214,7 @@ State load(const Feat& feat, Reader& in) {
   restore_sub_nodes(lattice);
   check_for_cycles(lattice);
   load_objects(lattice, in);
+  check_extents(lattice);
   load_shown_features(lattice, in);
   load_rules(lattice, in);
   restore_feat_table(lattice);

@@ -45,7 +45,8 @@ TEST_F(Persistence, TheAllocatorAndTheAxiomsComeAlongOnlyWhenInstalled) {
   EXPECT_EQ((*loaded)[placed_again].ext, Ext{1});
 }
 
-// The checksum of a file only guards against accidents.
+// The checksum of a file only guards against accidents, so what a file says is checked as it is
+// read.
 TEST_F(Persistence, DamageIsRefusedOrLeavesALatticeThatCanBeUsedAndSaved) {
   for (std::size_t at = 0; at < saved.size(); ++at) {
     SCOPED_TRACE(at);
@@ -58,6 +59,10 @@ TEST_F(Persistence, DamageIsRefusedOrLeavesALatticeThatCanBeUsedAndSaved) {
         add_obj(*loaded, Oid::alloc(), descr("B, n = 8"));
         Node::axiom(*loaded, feature("D"), feature("E"));
         for (const ObjectId o : loaded->top().ext.elements()) remove_obj(*loaded, o);
+        // An object that stayed in a node after its removal would still be named by its queries.
+        for (const LatticeNode& n : loaded->nodes) {
+          EXPECT_TRUE(!n.linked || n.ext.is_empty()) << "node " << n.id;
+        }
         Writer out;
         save(*loaded, out);
         EXPECT_NO_THROW(load_from(out.payload()));
