@@ -52,8 +52,8 @@ void restore_sub_nodes(Lattice& lattice) {
   }
 }
 
-// Saved extents are not held against the descriptions, which would be as slow as computing them. A
-// wrong one keeps an object past its removal, and that must not make the next save unreadable.
+// An extent that names an object which the lattice does not hold loses it, so that every extent
+// lies within the objects, as the check of the extents after the objects are read needs.
 void drop_unknown_objects(Lattice& lattice) {
   const Ext& known = lattice.top().ext;
   for (LatticeNode& n : lattice.nodes) {
