@@ -19,9 +19,12 @@ bool is_within(const fs::path& path, const fs::path& directory) {
 
 // Whether following a link would bring the walk to its own directory again. That directory may
 // itself have been reached through links, so every step of the way to it counts.
-bool leads_back(const fs::directory_entry& entry) {
+bool leads_back(const fs::path& entry) {
   std::error_code error;
-  if (!entry.is_symlink(error) || !entry.is_directory(error)) return false;
+  if (!fs::is_symlink(fs::symlink_status(entry, error)) ||
+      !fs::is_directory(fs::status(entry, error))) {
+    return false;
+  }
   const fs::path target = fs::canonical(entry, error);
   fs::path step;
   for (const fs::path& name : fs::absolute(entry).lexically_normal().parent_path()) {
@@ -71,19 +74,30 @@ class Directory final : public Source::Default {
     return true;
   }
 
+  // Taken out of the entries, it is announced again by the next update. A saved directory keeps no
+  // other mark of it.
+  void unannounced(const std::string& location) override {
+    state_.entries.remove(location);
+    cut_short_ = true;
+  }
+
+  bool awaits() const override { return cut_short_; }
+
   void save(Writer& out) const override { out.put(state_); }
 
  private:
   // Nothing if the directory cannot be read.
   std::optional<std::vector<std::string>> listing() const {
-    std::vector<std::string> paths;
+    std::vector<std::string> names;
     try {
-      for (const fs::directory_entry& entry : fs::directory_iterator(state_.path)) {
-        std::string path = join_path(state_.path, entry.path().filename().native());
-        if (param_.filter(path) && !leads_back(entry)) paths.push_back(std::move(path));
-      }
-    } catch (const fs::filesystem_error&) {
+      names = entry_names(state_.path);
+    } catch (const SystemError&) {
       return std::nullopt;
+    }
+    std::vector<std::string> paths;
+    for (const std::string& name : names) {
+      std::string path = join_path(state_.path, name);
+      if (param_.filter(path) && !leads_back(path)) paths.push_back(std::move(path));
     }
     return paths;
   }
@@ -96,11 +110,13 @@ class Directory final : public Source::Default {
       if (!known.mem(path)) updates.emplace_back(update::Init_source{state_.path, path});
     }
     Undo::replace(state_.entries, known.union_(LSet<std::string>::of_list(std::move(*paths))));
+    Undo::replace(cut_short_, false);
     return updates;
   }
 
   const Param& param_;
   State state_;
+  bool cut_short_ = false;
 };
 
 class DirectoryKind final : public SourceKind {

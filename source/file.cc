@@ -13,9 +13,11 @@ class PlainFile final : public Source::Default {
  public:
   struct State {
     std::string path;
-    ObjectId oid = Oid::none;
+    ObjectId oid = Oid::none;  // or awaited, with forgotten
     bool forgotten = false;
   };
+  // Memory ran out before the object was made, and the next update announces it anew.
+  static constexpr ObjectId awaited = Oid::max + 1;
 
   PlainFile(const SourceKind& kind, const Param& param, State state)
       : Default(kind), param_(param), state_(std::move(state)) {}
@@ -40,8 +42,10 @@ class PlainFile final : public Source::Default {
     return {update::Make{state_.oid, state_.path, "", descr}};
   }
 
+  Updates update() override { return awaits() ? init() : Updates(); }
+
   Updates final() override {
-    if (state_.oid == Oid::none) return {};
+    if (state_.forgotten || state_.oid == Oid::none) return {};
     return {update::Remove{state_.oid}};
   }
 
@@ -64,6 +68,14 @@ class PlainFile final : public Source::Default {
     state_.forgotten = true;
   }
 
+  void unmade(const std::string& /*ref*/, ObjectId o) override {
+    if (o != state_.oid) return;
+    state_.oid = awaited;
+    state_.forgotten = true;
+  }
+
+  bool awaits() const override { return state_.oid == awaited; }
+
   void save(Writer& out) const override { out.put(state_); }
 
  private:
@@ -81,8 +93,10 @@ class PlainFileKind final : public SourceKind {
 
   std::shared_ptr<Source> load(Reader& in) const override {
     auto state = in.get<PlainFile::State>();
-    Reader::check(state.oid >= Oid::none && state.oid <= (state.forgotten ? Oid::none : Oid::max),
-                  "a file has an impossible object");
+    const bool possible = state.forgotten
+                              ? state.oid == Oid::none || state.oid == PlainFile::awaited
+                              : state.oid >= Oid::none && state.oid <= Oid::max;
+    Reader::check(possible, "a file has an impossible object");
     return std::make_shared<PlainFile>(*this, param_, std::move(state));
   }
 

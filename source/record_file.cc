@@ -88,6 +88,7 @@ class RecordFile final : public Source::Default {
 
   void forget(const std::string& ref, ObjectId o) override { state_.table.forget(ref, o); }
   void unmade(const std::string& ref, ObjectId o) override { state_.table.unmade(ref, o); }
+  bool awaits() const override { return state_.table.awaits_objects(); }
 
   std::string fresh_ref(const std::string& ref) const override {
     const RecordTable::Entry* record = state_.table.find(ref);

@@ -76,11 +76,6 @@ void SourceRegistry::relocate(const std::string& old_name, const std::string& ne
   Undo::assign(entries_, new_url, entry);
 }
 
-bool SourceRegistry::is_cut_short(const Source& source) const {
-  const auto entry = entries_.find(source.url());
-  return entry != entries_.end() && entry->second.cut_short;
-}
-
 bool SourceRegistry::is_announced(const Entry& entry) const {
   if (!entry.parent) return false;
   const std::string url = entry.source->url();

@@ -18,9 +18,6 @@ class SourceRegistry {
     std::shared_ptr<Source> source;
     Formula location;                // what its objects get as their extrinsic description
     std::shared_ptr<Source> parent;  // the source that announced it, or null
-    // Memory ran out before all its parts came in. Reading it anew would bring in more than the
-    // context holds, so a text context file lists its objects instead. A binary one forgets this.
-    bool cut_short = false;
   };
   using Entries = std::map<std::string, Entry>;
 
@@ -37,9 +34,6 @@ class SourceRegistry {
   void final(const std::string& name);
   // A source that is registered under the new name goes first.
   void relocate(const std::string& old_name, const std::string& new_name);
-
-  void cut_short(const std::string& name) { entries_.at(name).cut_short = true; }
-  bool is_cut_short(const Source& source) const;
 
   // Whether registering its parent anew would bring this source back.
   bool is_announced(const Entry& entry) const;

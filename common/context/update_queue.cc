@@ -142,9 +142,8 @@ bool UpdateQueue::holds_update_well(const std::string& name) const {
   return pending_.contains(update::Update_well{name});
 }
 
-std::size_t UpdateQueue::drop(
-    const std::function<bool(const update::Make&)>& drop_make,
-    const std::function<bool(const std::string& parent)>& drop_announced_by) {
+std::size_t UpdateQueue::drop(const std::function<bool(const update::Make&)>& drop_make,
+                              const std::function<bool(const update::Init_source&)>& drop_init) {
   std::size_t dropped = 0;
   for (auto next = pending_.lower_bound(update::Make{}); next != pending_.end();) {
     const auto* make = std::get_if<update::Make>(&*next);
@@ -159,7 +158,7 @@ std::size_t UpdateQueue::drop(
   for (auto next = pending_.begin(); next != pending_.end();) {
     const auto* init = std::get_if<update::Init_source>(&*next);
     if (init == nullptr) break;
-    next = drop_announced_by(init->parent) ? pending_.erase(next) : std::next(next);
+    next = drop_init(*init) ? pending_.erase(next) : std::next(next);
   }
   announce();
   return dropped;

@@ -72,11 +72,14 @@ std::string Workspace::drop_for_memory(const Update& update) {
   if (const auto* make = std::get_if<update::Make>(&update)) {
     if (sources.entries().contains(make->source)) {
       let_go(*make);
-      return drop_import(make->source, 1);
+      return drop_import(make->source, 1, 0);
     }
   }
   if (const auto* init = std::get_if<update::Init_source>(&update)) {
-    if (sources.entries().contains(init->parent)) return drop_import(init->parent, 0);
+    if (sources.entries().contains(init->parent)) {
+      let_go(*init);
+      return drop_import(init->parent, 0, 1);
+    }
   }
   // Work of any other kind would run out of memory again and again, and goes as a whole: the
   // objects still to be made, or the changes of rules and wells still to be applied. A well that
@@ -103,6 +106,10 @@ void Workspace::let_go(const update::Make& make) {
   if (Oid::valid(make.oid)) Oid::free(make.oid);
 }
 
+void Workspace::let_go(const update::Init_source& init) {
+  sources.entries().at(init.parent).source->unannounced(init.name);
+}
+
 // The entry of the source that announced this one, while it is still registered as that source.
 SourceRegistry::Entries::const_iterator Workspace::announcer(
     SourceRegistry::Entries::const_iterator entry) const {
@@ -113,29 +120,62 @@ SourceRegistry::Entries::const_iterator Workspace::announcer(
                                                                                   : entries.end();
 }
 
-// The import is that of the source at the top of those that announced this one.
-std::string Workspace::drop_import(const std::string& source, std::size_t failed) {
+// The source at the top of those that announced this one, whose import this one's objects are of.
+SourceRegistry::Entries::const_iterator Workspace::import_of(
+    SourceRegistry::Entries::const_iterator entry) const {
+  for (auto up = announcer(entry); up != sources.entries().end(); up = announcer(up)) entry = up;
+  return entry;
+}
+
+std::unordered_set<const Source*> Workspace::cut_short() const {
   const SourceRegistry::Entries& entries = sources.entries();
-  auto top = entries.find(source);
-  for (auto up = announcer(top); up != entries.end(); up = announcer(up)) top = up;
+  std::unordered_set<const Source*> awaiting;
+  for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
+    if (entry->second.source->awaits()) awaiting.insert(import_of(entry)->second.source.get());
+  }
+  std::unordered_set<const Source*> cut;
+  if (awaiting.empty()) return cut;
+  for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
+    if (awaiting.contains(import_of(entry)->second.source.get())) {
+      cut.insert(entry->second.source.get());
+    }
+  }
+  return cut;
+}
+
+// The records of a source that was not read are not known, and not counted.
+std::string Workspace::drop_import(const std::string& source, std::size_t failed_records,
+                                   std::size_t failed_sources) {
+  const SourceRegistry::Entries& entries = sources.entries();
+  const auto top = import_of(entries.find(source));
   const Source& root = *top->second.source;
+  std::size_t unread = failed_sources;
   const std::size_t dropped = pending.drop(
       [&](const update::Make& make) {
         if (!in_import(make.source, root)) return false;
         let_go(make);
         return true;
       },
-      [&](const std::string& parent) { return in_import(parent, root); });
+      [&](const update::Init_source& init) {
+        if (!in_import(init.parent, root)) return false;
+        let_go(init);
+        ++unread;
+        return true;
+      });
 
   std::size_t made = 0;
   for (const auto& [name, entry] : entries) {
-    if (!in_import(name, root)) continue;
-    made += entry.source->parts().cardinal();
-    sources.cut_short(name);
+    if (in_import(name, root)) made += entry.source->parts().cardinal();
   }
-  return "Memory ran out while importing " + top->first + ": " + std::to_string(made) + " of " +
-         std::to_string(made + dropped + failed) +
-         " records came in, and the rest were dropped. Removing a source makes room again.";
+  std::string message = "Memory ran out while importing " + top->first + ": " +
+                        std::to_string(made) + " of " +
+                        std::to_string(made + dropped + failed_records) +
+                        " records came in, and the rest were dropped.";
+  if (unread > 0) {
+    message += " " + std::to_string(unread) +
+               (unread == 1 ? " source in it was not read." : " sources in it were not read.");
+  }
+  return message + " Removing a source makes room again.";
 }
 
 bool Workspace::in_import(const std::string& source, const Source& root) const {

@@ -77,6 +77,14 @@ class Source {
   // update. It allocates nothing, for it is called as memory is being made.
   virtual void unmade(const std::string& ref, ObjectId o) { forget(ref, o); }
 
+  // The source at this location, which this one announced, was never registered, for memory ran
+  // out. A source that can announces it anew at its next update. It allocates nothing either.
+  virtual void unannounced(const std::string& /*location*/) {}
+
+  // Whether memory cut short what this source brought in, its parts or the sources it announced,
+  // and its next update brings in the rest.
+  virtual bool awaits() const { return false; }
+
   // The ref under which a new source of the same location would announce this part. It can differ
   // among records with one key, once the file has changed. A ref that is to outlive this source, as
   // in the text context file, is written in this form.

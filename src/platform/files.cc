@@ -1,5 +1,6 @@
 #include "src/platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -126,10 +127,14 @@ bool first_sweep_of(const fs::path& directory) {
 // Whatever goes wrong here is no reason to refuse the replacement.
 void remove_abandoned_temporaries(const fs::path& directory) {
   if (!first_sweep_of(directory)) return;
-  std::error_code unreadable;
-  for (fs::directory_iterator entry(directory, unreadable);
-       !unreadable && entry != fs::directory_iterator(); entry.increment(unreadable)) {
-    if (is_temporary_name(entry->path().filename().native())) remove_if_abandoned(entry->path());
+  std::vector<std::string> names;
+  try {
+    names = entry_names(directory);
+  } catch (const SystemError&) {
+    return;
+  }
+  for (const std::string& name : names) {
+    if (is_temporary_name(name)) remove_if_abandoned(directory / name);
   }
 }
 
@@ -360,6 +365,20 @@ void rename_file(const std::string& from, const std::string& to) {
 
 void remove_file(const std::string& path) {
   if (::unlink(path.c_str()) < 0) throw SystemError(path, errno);
+}
+
+// The library's directory iterator makes each entry's path in a function that may not throw, so
+// that memory running out there ends the process.
+std::vector<std::string> entry_names(const std::string& directory) {
+  const std::unique_ptr<DIR, int (*)(DIR*)> stream(::opendir(directory.c_str()), ::closedir);
+  if (!stream) throw SystemError(directory, errno);
+  std::vector<std::string> names;
+  for (errno = 0; const dirent* entry = ::readdir(stream.get()); errno = 0) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  if (errno != 0) throw SystemError(directory, errno);
+  return names;
 }
 
 std::time_t modification_time(const std::string& path) {

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "src/platform/error.h"
 
@@ -87,6 +88,10 @@ class FileReplacement {
 
 void rename_file(const std::string& from, const std::string& to);
 void remove_file(const std::string& path);
+
+// The names of a directory's entries, without "." and "..", in the order that the system gives.
+// Memory that runs out while they are read is a bad_alloc, as anywhere else.
+std::vector<std::string> entry_names(const std::string& directory);
 
 // In whole seconds since the epoch.
 std::time_t modification_time(const std::string& path);

@@ -50,6 +50,25 @@ TEST_F(Directory, AnnouncesEachEntryOnce) {
   EXPECT_THAT(source->update(), IsEmpty());
 }
 
+// Memory ran out before the sources of two entries were registered: the next update announces
+// them again, and only them, though a saved directory no longer says that it was cut short.
+TEST_F(Directory, AnnouncesAnEntryLeftOutAgainAtTheNextUpdate) {
+  for (const char* name : {"a", "b", "c"}) directory.write(name, "");
+  source = kind->make(directory.path());
+  source->init();
+  source->unannounced(directory / "a");
+  source->unannounced(directory / "c");
+  EXPECT_TRUE(source->awaits());
+  load(saved());
+  EXPECT_FALSE(source->awaits());
+  EXPECT_THAT(source->update(), UnorderedElementsAre(announced("a"), announced("c")));
+  EXPECT_THAT(source->update(), IsEmpty());
+
+  source->unannounced(directory / "b");
+  EXPECT_THAT(source->update(), ElementsAre(announced("b")));
+  EXPECT_FALSE(source->awaits());
+}
+
 TEST_F(Directory, TakesItsEntriesAlongWhenMoved) {
   directory.write("old/a", "");
   source = kind->make(directory / "old/");

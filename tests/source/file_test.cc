@@ -46,5 +46,24 @@ TEST_F(PlainFile, HasNoObjectWhenMissingOrForgotten) {
   EXPECT_THAT(source->final(), IsEmpty());
 }
 
+// Memory ran out before its object was made: a later object of the same identifier is not its,
+// and the next update announces it anew, once.
+TEST_F(PlainFile, AnObjectLeftUnmadeComesInAtTheNextUpdate) {
+  import(files, "notes", "");
+  EXPECT_THAT(source->update(), IsEmpty());
+  source->unmade("", 2);
+  EXPECT_FALSE(source->awaits());
+  source->unmade("", 1);
+  EXPECT_TRUE(source->awaits());
+  load(saved());
+  EXPECT_TRUE(source->awaits());
+  EXPECT_TRUE(source->parts().is_empty());
+  EXPECT_THAT(source->final(), IsEmpty());
+  EXPECT_THAT(shown(source->update()), ElementsAre("make 2: "));
+  EXPECT_FALSE(source->awaits());
+  EXPECT_EQ(source->oid(""), 2);
+  EXPECT_THAT(source->update(), IsEmpty());
+}
+
 }  // namespace
 }  // namespace velkaro

@@ -165,8 +165,10 @@ TEST_F(RecordFile, ARecordLeftUnmadeComesInAtTheNextReading) {
   source->unmade("a", 4);
   source->forget("c", 3);
   load(saved());
+  EXPECT_TRUE(source->awaits());
   EXPECT_EQ(source->parts(), LSet<std::string>{"a"});
   EXPECT_THAT(change_at(999, "a=A b=B c=C"), ElementsAre("make 5: B"));
+  EXPECT_FALSE(source->awaits());
   EXPECT_EQ(source->parts(), (LSet<std::string>{"a", "b"}));
   EXPECT_THAT(source->update(), IsEmpty());
 }

@@ -4,6 +4,7 @@
 // window makes, or an update of another kind, is undone whole and then goes through.
 #include <gmock/gmock.h>
 
+#include <fstream>
 #include <functional>
 #include <regex>
 
@@ -20,14 +21,47 @@ using testing::HasSubstr;
 
 constexpr int records = 4;
 
-std::string bibliography(const ScratchDirectory& files) {
+std::string bibliography(const ScratchDirectory& files, const std::string& name = "entries.bib",
+                         int first = 0, int count = records) {
   std::string text;
-  for (int i = 0; i < records; ++i) {
+  for (int i = first; i < first + count; ++i) {
     text += "@article{k" + std::to_string(i) + ", title = {Word" + std::to_string(i % 3) +
             " and more " + std::to_string(i) + "}, author = {Smith and Other" + std::to_string(i) +
             "}, year = " + std::to_string(1990 + i) + "}\n";
   }
-  return files.write("entries.bib", text);
+  return files.write(name, text);
+}
+
+// What is imported: its path, the records it holds, and all the objects that it makes.
+struct Imported {
+  std::string path;
+  int records;
+  int objects;
+};
+
+// A source of one of the kinds that announce their objects, or the sources that make them.
+struct Shape {
+  std::string name;
+  Imported (*make)(const ScratchDirectory& files);
+};
+
+const Shape shapes[] = {
+    {"File", [](const ScratchDirectory& files) { return Imported{bibliography(files), 4, 4}; }},
+    {"Directory",
+     [](const ScratchDirectory& files) {
+       bibliography(files, "tree/entries.bib");
+       bibliography(files, "tree/deeper/more.bib", 10, 3);
+       files.write("tree/picture.jpg", "");
+       return Imported{files / "tree", 7, 8};
+     }},
+};
+
+// The lines of a text context file that begin with a keyword.
+int lines_of(const std::string& path, std::string_view keyword) {
+  std::ifstream text(path);
+  int count = 0;
+  for (std::string line; std::getline(text, line);) count += line.starts_with(keyword);
+  return count;
 }
 
 // What a dozen queries answer, which the same objects must answer alike in any context.
@@ -59,13 +93,13 @@ std::pair<int, int> counts_in(const std::string& report) {
   return {std::stoi(found[1]), std::stoi(found[2])};
 }
 
-class ImportOutOfMemory : public testing::TestWithParam<bool> {};
+class ImportOutOfMemory : public testing::TestWithParam<std::tuple<Shape, bool>> {};
 
 TEST_P(ImportOutOfMemory, IsUndoneDroppedToldAndCanBeRemoved) {
-  const bool all_after = GetParam();
+  const auto& [shape, all_after] = GetParam();
   if (!FailingAllocations::available()) GTEST_SKIP() << "operator new is not ours to replace";
   const ScratchDirectory files;
-  const std::string path = bibliography(files);
+  const auto [path, titles, objects] = shape.make(files);
   std::size_t allocations = 0;
   for (std::size_t n = 1;; ++n) {
     SCOPED_TRACE("allocation " + std::to_string(n));
@@ -82,13 +116,18 @@ TEST_P(ImportOutOfMemory, IsUndoneDroppedToldAndCanBeRemoved) {
     FailingAllocations::stop();
     if (!FailingAllocations::failed()) {
       allocations = n - 1;
-      EXPECT_EQ(context->count(), records + 1);
+      EXPECT_EQ(context->count(), objects + 1);
       EXPECT_THAT(context->take_reports(), testing::IsEmpty());
       break;
     }
 
-    // With nothing left at all, not even the report can be made.
+    // The library gives up quietly on some allocations, such as those that only save memory.
     const std::vector<std::string> reports = context->take_reports();
+    if (reports.empty() && !all_after) {
+      EXPECT_EQ(context->count(), objects + 1);
+      continue;
+    }
+    // With nothing left at all, not even the report can be made.
     ASSERT_TRUE(reports.size() == 1 || (all_after && reports.empty())) << reports.size();
     for (const std::string& report : reports) EXPECT_THAT(report, HasSubstr("Memory ran out"));
     EXPECT_EQ(context->count(R"(name is "mine")"), 1);
@@ -98,8 +137,9 @@ TEST_P(ImportOutOfMemory, IsUndoneDroppedToldAndCanBeRemoved) {
     bool rule_dropped = reports.empty();
     for (const std::string& report : reports) {
       if (const auto [came, all] = counts_in(report); came >= 0) {
-        EXPECT_EQ(came, context->count("title"));
-        EXPECT_EQ(all, records);
+        EXPECT_EQ(came, context->count() - 1);
+        // Records of sources that were not announced are not counted.
+        EXPECT_LE(all, objects);
       } else {
         rule_dropped = true;
       }
@@ -112,17 +152,26 @@ TEST_P(ImportOutOfMemory, IsUndoneDroppedToldAndCanBeRemoved) {
     context->save(files / "saved");
     context->export_({}, files / "text");
 
-    // Once memory is back, an update brings in what the import left out.
-    context->update_source(path);
+    // Once memory is back, an update brings in what the import left out, and the source is whole
+    // again: a text file names it instead of listing its objects. A directory announces a source,
+    // which is then read by an update of its own.
+    for (const std::string& name : context->get_sources_all()) context->update_source(name);
     context->wait_updates();
-    EXPECT_EQ(context->count("title"), records);
+    for (const std::string& name : context->get_sources_all()) context->update_source(name);
+    context->wait_updates();
+    EXPECT_EQ(context->count("title"), titles);
+    EXPECT_EQ(context->count(), objects + 1);
     EXPECT_THAT(context->take_reports(), testing::IsEmpty());
+    context->export_({}, files / "whole");
+    EXPECT_EQ(lines_of(files / "whole.ctx", "mk "), 1);
+    EXPECT_GE(lines_of(files / "whole.ctx", "src "), 1);
 
     // Once the source is gone, it can be read in again whole.
     context->final_source(path);
     context->wait_updates();
     context->import_file(path);
-    EXPECT_EQ(context->count("title"), records);
+    EXPECT_EQ(context->count("title"), titles);
+    EXPECT_EQ(context->count(), objects + 1);
     EXPECT_EQ(context->count(R"(name is "mine")"), 1);
     context.reset();
 
@@ -142,8 +191,12 @@ TEST_P(ImportOutOfMemory, IsUndoneDroppedToldAndCanBeRemoved) {
   EXPECT_GT(allocations, 100U);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachAllocation, ImportOutOfMemory, testing::Bool(),
-                         [](const auto& info) { return info.param ? "AndAllAfter" : "Once"; });
+INSTANTIATE_TEST_SUITE_P(EachAllocation, ImportOutOfMemory,
+                         testing::Combine(testing::ValuesIn(shapes), testing::Bool()),
+                         [](const auto& info) {
+                           return std::get<0>(info.param).name +
+                                  (std::get<1>(info.param) ? "AndAllAfter" : "Once");
+                         });
 
 // A context with something of every kind: objects by hand and from two sources, a well, a rule,
 // an axiom and a shown feature. The source's file has changed since it was read.
