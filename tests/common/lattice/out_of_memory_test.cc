@@ -52,7 +52,7 @@ struct World {
   ObjectId add(const Descr& d) {
     const ObjectId o = Oid::alloc();
     Node::add_obj(*lattice, o, d);
-    objects[o] = d;
+    objects.insert_or_assign(o, d);  // whole or not at all, as memory may run out here too
     return o;
   }
 
@@ -202,6 +202,15 @@ const std::vector<Change> changes = {
        Node::free(*w.lattice, w.loose);
        return Updates();
      }},
+    {"freeing a node and placing an object like another",
+     [](World& w) {
+       Node::free(*w.lattice, w.loose);
+       const ObjectId o = Oid::alloc();
+       const Descr d = w.objects.at(7);
+       Updates fired = Node::add_obj(*w.lattice, o, d);
+       w.objects[o] = d;
+       return fired;
+     }},
 };
 
 class OutOfMemory : public testing::TestWithParam<std::tuple<Change, bool>> {};
@@ -222,12 +231,16 @@ TEST_P(OutOfMemory, LeavesTheLatticeAsItWasAndTheChangeThenGoesThrough) {
     World world;
     const std::string before = saved(*world.lattice);
     const std::vector<std::string> before_state = state(world);
+    const std::map<ObjectId, Descr> objects = world.objects;
     const bool threw = runs_out(n, all_after, [&] { change.make(world); });
     if (!FailingAllocations::failed()) break;
     if (!threw) {
       ASSERT_EQ(meaning(*world.lattice), reference);
       continue;
     }
+    // No undo reaches the test's own list, which the change may have begun to bring up to date
+    // when memory ran out, as std::map's operator[] files an empty description before the copy.
+    world.objects = objects;
     ASSERT_EQ(saved(*world.lattice), before);
     ASSERT_EQ(state(world), before_state);
     ASSERT_NO_FATAL_FAILURE(expect_same_extents(*world.lattice, world.objects));
