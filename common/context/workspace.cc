@@ -175,7 +175,7 @@ std::string Workspace::drop_import(const std::string& source, std::size_t failed
     message += " " + std::to_string(unread) +
                (unread == 1 ? " source in it was not read." : " sources in it were not read.");
   }
-  return message + " Removing a source makes room again.";
+  return message + " Once there is room, as when a source is removed, Update brings in the rest.";
 }
 
 bool Workspace::in_import(const std::string& source, const Source& root) const {
