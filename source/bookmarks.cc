@@ -23,6 +23,9 @@ namespace {
 constexpr auto npos = std::string_view::npos;
 constexpr std::string_view link_mark = "HREF=\"";
 constexpr std::string_view comment_mark = "<!--";
+constexpr std::string_view utf8_mark = "\xEF\xBB\xBF";
+constexpr std::string_view utf16le_mark = "\xFF\xFE";
+constexpr std::string_view utf16be_mark = "\xFE\xFF";
 
 enum Group { target_group = 1, title_group, heading_group };
 
@@ -90,6 +93,38 @@ std::size_t past_comment(std::string_view text, std::size_t open) {
   return text.size();
 }
 
+// Just past the '>' that ends the tag opening at `open`, whose quoted values are read whole, as in
+// <A HREF="a>b">. A tag that never ends runs to the end.
+std::size_t past_tag(std::string_view text, std::size_t open) {
+  constexpr std::string_view blanks = " \t\n\r\f";
+  for (std::size_t at = open + 1; at < text.size(); ++at) {
+    if (text[at] == '>') return at + 1;
+    if (text[at] != '=') continue;
+    at = text.find_first_not_of(blanks, at + 1);
+    if (at == npos) break;
+    if (text[at] == '"' || text[at] == '\'') {
+      at = text.find(text[at], at + 1);
+      if (at == npos) break;
+    } else {
+      --at;  // an unquoted value, which may be empty
+    }
+  }
+  return text.size();
+}
+
+// Where the next comment opens, from `from` on. A "<!--" in a tag is part of it, as in
+// <A HREF="a<!--b">, and opens none.
+std::size_t next_comment(std::string_view text, std::size_t from) {
+  for (auto at = text.find('<', from); at != npos; at = text.find('<', at)) {
+    const std::string_view rest = text.substr(at + 1);
+    if (rest.starts_with(comment_mark.substr(1))) return at;
+    const std::size_t name = rest.starts_with('/') ? 1 : 0;
+    const bool opens_tag = name < rest.size() && g_ascii_isalpha(rest[name]);
+    at = opens_tag ? past_tag(text, at) : at + 1;
+  }
+  return npos;
+}
+
 // Drops each "\n" and "\r\n" in place, so that a title or tag broken over two lines reads as one.
 void join_lines(std::string& text) {
   std::size_t kept = 0;
@@ -107,7 +142,7 @@ void cut_comments(std::string& text) {
     std::char_traits<char>::move(text.data() + kept, text.data() + at, end - at);
     kept += end - at;
   };
-  for (auto open = text.find(comment_mark); open != npos; open = text.find(comment_mark, at)) {
+  for (auto open = next_comment(text, 0); open != npos; open = next_comment(text, at)) {
     keep_up_to(open);
     at = past_comment(text, open);
   }
@@ -136,13 +171,13 @@ class Lines {
       file_ = in_utf8(read_file(path_, InputFile::Kind::regular));
       joined_ = *file_;
       join_lines(joined_);
-      next_comment_ = joined_.find(comment_mark);
+      next_comment_ = next_comment(joined_, 0);
     }
     // The offset in the page with its comments, which cut_comments finds in the same order.
     while (next_comment_ != npos && next_comment_ - in_joined_ <= offset - in_page_) {
       in_page_ += next_comment_ - in_joined_;
       in_joined_ = past_comment(joined_, next_comment_);
-      next_comment_ = joined_.find(comment_mark, in_joined_);
+      next_comment_ = next_comment(joined_, in_joined_);
     }
     const std::size_t joined = in_joined_ + (offset - in_page_);
     in_joined_ = joined;
@@ -383,7 +418,16 @@ std::string decoded(std::string_view html) {
 }
 
 std::string in_utf8(std::string page) {
-  std::optional<std::string> declared = declared_charset(page);
+  // A byte order mark names the charset before anything that the page declares, as browsers read
+  // it. That of UTF-8 stays, as a character like any other.
+  for (const auto& [mark, charset] :
+       {std::pair{utf16le_mark, "UTF-16LE"}, {utf16be_mark, "UTF-16BE"}}) {
+    if (!page.starts_with(mark)) continue;
+    auto text = converted(std::string_view(page).substr(mark.size()), charset);
+    return text ? *std::move(text) : page;
+  }
+  std::optional<std::string> declared =
+      page.starts_with(utf8_mark) ? "UTF-8" : declared_charset(page);
   if (declared && declared != "UTF-8" && !keeps_ascii(*declared)) declared.reset();
   if (declared == "UTF-8" || (!declared && is_utf8(page))) return page;
   auto text = converted(page, declared.value_or("WINDOWS-1252"));

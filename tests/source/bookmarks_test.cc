@@ -115,6 +115,9 @@ TEST_F(BookmarksPage, CommentsHoldNothing) {
        {R"(url is "u", title is "A")", R"(url is "v", title is "B")"}},
       // One that never closes runs to the end of the page.
       {R"(<A HREF="u">A</A><!-- <A HREF="v">B</A> -- > --!)", {R"(url is "u", title is "A")"}},
+      // In a tag, and in its quoted values, "<!--" opens none.
+      {R"(<A HREF="u<!--">A</A><A TITLE = '>x<!--' HREF="v">B</A><!-- <A HREF="w">C</A> -->)",
+       {R"(url is "u<!--", title is "A")", R"(url is "v", title is "B")"}},
   };
   for (const auto& [text, expected] : cases) {
     EXPECT_THAT(descriptions(import(Bookmarks::Src(), "b.html", text)), expected) << text;
@@ -135,6 +138,7 @@ TEST_F(BookmarksPage, LinksAfterCommentsAreReportedOnTheirOwnLines) {
 
 // The bytes of a page, and what they read as in UTF-8.
 TEST(Charsets, APageIsReadInTheCharsetThatItDeclares) {
+  using namespace std::string_literals;
   const std::string_view win = R"(<META HTTP-EQUIV="Content-Type" CONTENT="text/html; charset=)";
   const std::pair<std::string, std::string> cases[] = {
       {std::string(win) + "windows-1252\">\x96 caf\xe9 \x80 \x9c",
@@ -161,6 +165,11 @@ TEST(Charsets, APageIsReadInTheCharsetThatItDeclares) {
       // The first declaration holds.
       {"<meta charset=x-mac-roman><meta charset=utf-8>\x8e",
        "<meta charset=x-mac-roman><meta charset=utf-8>\u00e9"},
+      // A byte order mark holds over any declaration, and only that of UTF-8 stays.
+      {"\xff\xfe<\0a\0>\0\xe9\0\x3d\xd8\x00\xde\n\0"s, "<a>\u00e9\U0001F600\n"},
+      {"\xfe\xff\0<\0m\0\xe9\xd8\x3d"s, "<m\u00e9\ufffd"},
+      {"\xef\xbb\xbf<meta charset=x-mac-roman>\xc3\xa9",
+       "\xef\xbb\xbf<meta charset=x-mac-roman>\u00e9"},
   };
   for (const auto& [page, text] : cases) EXPECT_EQ(Bookmarks::in_utf8(page), text) << page;
 }
