@@ -45,6 +45,7 @@ Context::Context(const Feat& feat, KindPtr<Source> sources, KindPtr<Well> wells)
       well_kind_(std::move(wells)),
       components_{feat, *source_kind_, *well_kind_} {
   tune_allocator();
+  tune_thread_stacks();
   init();
   {
     const Lock lock;  // the reserve is the process's, and other contexts may be running

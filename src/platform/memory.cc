@@ -1,6 +1,7 @@
 #include "src/platform/memory.h"
 
 #include <malloc.h>
+#include <pthread.h>
 
 #include <cstdint>
 #include <fstream>
@@ -22,6 +23,16 @@
     "thp:always,metadata_thp:always,narenas:1,oversize_threshold:0,retain:false";
 #endif
 
+// Clang names its sanitizers as features, GCC as macros.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VELKARO_HAS_SANITIZER 1
+#endif
+#endif
+#ifndef VELKARO_HAS_SANITIZER
+#define VELKARO_HAS_SANITIZER 0
+#endif
+
 namespace velkaro {
 
 void tune_allocator() {
@@ -36,6 +47,21 @@ void tune_allocator() {
   // Setting any of these stops the thresholds from adapting, so they start where they would end up.
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
+}
+
+void tune_thread_stacks() {
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__) && \
+    !VELKARO_HAS_SANITIZER
+  constexpr std::size_t stack_size = std::size_t{2} << 20;
+  pthread_attr_t attributes;
+  if (pthread_getattr_default_np(&attributes) != 0) return;
+  std::size_t size = 0;
+  if (pthread_attr_getstacksize(&attributes, &size) == 0 && size > stack_size) {
+    pthread_attr_setstacksize(&attributes, stack_size);
+    pthread_setattr_default_np(&attributes);
+  }
+  pthread_attr_destroy(&attributes);
 #endif
 }
 

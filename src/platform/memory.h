@@ -15,6 +15,12 @@ namespace velkaro {
 // second one starts.
 void tune_allocator();
 
+// Threads that start after this take stacks of 2 MB rather than the 8 MB that the limit on the
+// main thread's stack gives them. Each is address space, and the toolkit starts threads of its own,
+// so under a limit on address space they would take room that the heap needs. Nothing here recurses
+// as deep as an input goes. A sanitizer's frames are larger, and keep the system's size.
+void tune_thread_stacks();
+
 // Gives the memory that has been freed back to the system.
 void release_free_memory();
 
