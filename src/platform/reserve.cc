@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,17 +28,19 @@ std::size_t address_space() {
   return pages * page_size();
 }
 
-// What the limit leaves beside the address space in use counts, and so does the address space that
-// the heap keeps free for its own reuse.
-bool leaves_room() {
+// The size that the room is to have, or nothing if the limit leaves too little for it. What the
+// limit leaves beside the address space in use counts, and so does the address space that the heap
+// keeps free for its own reuse.
+std::size_t room_size() {
   rlimit limit{};
-  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return true;
-  return address_space() + 2 * size <= limit.rlim_cur + free_heap_space();
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return largest_size;
+  const std::size_t size = std::min<std::size_t>(largest_size, limit.rlim_cur / 16);
+  return address_space() + 2 * size <= limit.rlim_cur + free_heap_space() ? size : 0;
 }
 
 // Pages of the block that the heap handed over already touched go back to the system. The edges
 // stay as they are: the allocator may keep its own records beside a block.
-void untouch(void* room) {
+void untouch(void* room, std::size_t size) {
   const std::size_t page = page_size();
   const std::size_t lead = (page - reinterpret_cast<std::uintptr_t>(room) % page) % page;
   if (size <= lead) return;
@@ -48,9 +51,11 @@ void untouch(void* room) {
 }  // namespace
 
 void hold() {
-  if (block != nullptr || !leaves_room()) return;
+  if (block != nullptr) return;
+  const std::size_t size = room_size();
+  if (size == 0) return;
   block = std::malloc(size);
-  if (block != nullptr) untouch(block);
+  if (block != nullptr) untouch(block, size);
 }
 
 bool release() {

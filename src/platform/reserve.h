@@ -14,7 +14,9 @@
 
 namespace velkaro::Reserve {
 
-inline constexpr std::size_t size = std::size_t{32} << 20;
+// Under a limit on address space it is a sixteenth of the limit, if that is less: room held back
+// for the worst case must not itself be much of what the work needs.
+inline constexpr std::size_t largest_size = std::size_t{32} << 20;
 
 // Takes the room, unless it is held already or the limit would leave less than as much again
 // beside it.
