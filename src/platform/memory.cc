@@ -23,16 +23,6 @@
     "thp:always,metadata_thp:always,narenas:1,oversize_threshold:0,retain:false";
 #endif
 
-// Clang names its sanitizers as features, GCC as macros.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define VELKARO_HAS_SANITIZER 1
-#endif
-#endif
-#ifndef VELKARO_HAS_SANITIZER
-#define VELKARO_HAS_SANITIZER 0
-#endif
-
 namespace velkaro {
 
 void tune_allocator() {
@@ -51,8 +41,7 @@ void tune_allocator() {
 }
 
 void tune_thread_stacks() {
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__) && \
-    !VELKARO_HAS_SANITIZER
+#if defined(__GLIBC__) && !defined(VELKARO_SANITIZED)
   constexpr std::size_t stack_size = std::size_t{2} << 20;
   pthread_attr_t attributes;
   if (pthread_getattr_default_np(&attributes) != 0) return;
