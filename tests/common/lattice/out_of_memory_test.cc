@@ -170,21 +170,17 @@ Descr long_description() {
   return {feature("title is \"" + title + "and a last word\""), feature("year = 2031")};
 }
 
+// Places a new object, and lists it once it is placed.
+Updates place(World& w, const Descr& d) {
+  const ObjectId o = Oid::alloc();
+  Updates fired = Node::add_obj(*w.lattice, o, d);
+  w.objects[o] = d;
+  return fired;
+}
+
 const std::vector<Change> changes = {
-    {"placing an object",
-     [](World& w) {
-       const ObjectId o = Oid::alloc();
-       Updates fired = Node::add_obj(*w.lattice, o, fresh_description());
-       w.objects[o] = fresh_description();
-       return fired;
-     }},
-    {"placing an object with a long title",
-     [](World& w) {
-       const ObjectId o = Oid::alloc();
-       Updates fired = Node::add_obj(*w.lattice, o, long_description());
-       w.objects[o] = long_description();
-       return fired;
-     }},
+    {"placing an object", [](World& w) { return place(w, fresh_description()); }},
+    {"placing an object with a long title", [](World& w) { return place(w, long_description()); }},
     {"moving an object into a rule",
      [](World& w) {
        Updates fired = Node::move_obj(*w.lattice, 3, fresh_description());
@@ -205,11 +201,7 @@ const std::vector<Change> changes = {
     {"freeing a node and placing an object like another",
      [](World& w) {
        Node::free(*w.lattice, w.loose);
-       const ObjectId o = Oid::alloc();
-       const Descr d = w.objects.at(7);
-       Updates fired = Node::add_obj(*w.lattice, o, d);
-       w.objects[o] = d;
-       return fired;
+       return place(w, w.objects.at(7));
      }},
 };
 
