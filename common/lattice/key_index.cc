@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "src/support/undo.h"
-
 namespace velkaro {
 namespace {
 
@@ -12,6 +10,11 @@ std::size_t shared_length(std::string_view a, std::string_view b) {
 }
 
 }  // namespace
+
+KeyIndex::KeyIndex() {
+  branches_.emplace_back();
+  postings_.emplace_back();
+}
 
 // A walk down the tree waits for memory at every level. The walks for all the keys go down
 // together, and each asks for what it reads next a step ahead, so that their waits overlap.
@@ -71,11 +74,6 @@ void KeyIndex::find_offering(std::string_view needed, NodeList& found) const {
   }
 }
 
-void KeyIndex::reserve(std::size_t nodes) {
-  branches_.reserve(3 * nodes);
-  postings_.reserve(8 * nodes);
-}
-
 KeyIndex::Index KeyIndex::child_for(Index parent, std::string_view key) const {
   if (key.empty()) return root;
   for (const auto& [first_byte, child] : branches_[parent].children) {
@@ -101,9 +99,9 @@ KeyIndex::Index KeyIndex::insert(std::string_view key) {
 // first.
 KeyIndex::Index KeyIndex::add_child(Index parent, Branch child) {
   const auto index = static_cast<Index>(branches_.size());
-  Undo::make_room(branches_);
+  branches_.make_room();
   branches_[parent].children.emplace_back(child.label.front(), index);
-  branches_.push_back(std::move(child));
+  branches_.emplace_back(std::move(child));
   return index;
 }
 
@@ -112,7 +110,7 @@ void KeyIndex::split(Index branch, std::size_t at) {
   Branch tail{branches_[branch].label.substr(at)};
   std::vector<std::pair<char, Index>> children;
   children.reserve(1);
-  Undo::make_room(branches_);
+  branches_.make_room();
 
   Branch& head = branches_[branch];
   tail.needing = std::exchange(head.needing, end_of_list);
@@ -123,7 +121,7 @@ void KeyIndex::split(Index branch, std::size_t at) {
 }
 
 void KeyIndex::post(Index& list, NodeId node) {
-  postings_.push_back({node, list});
+  postings_.emplace_back(node, list);
   list = static_cast<Index>(postings_.size() - 1);
 }
 

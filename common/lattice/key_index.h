@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/lattice/node.h"
+#include "src/support/stable_vector.h"
 
 namespace velkaro {
 
@@ -17,6 +18,8 @@ namespace velkaro {
 // that is gone, and nothing ever has to be taken out of it.
 class KeyIndex {
  public:
+  KeyIndex();
+
   void add_need(std::string_view key, NodeId node) { post(branches_[insert(key)].needing, node); }
   void add_offer(std::string_view key, NodeId node) { post(branches_[insert(key)].offering, node); }
 
@@ -25,9 +28,6 @@ class KeyIndex {
 
   // Appends the nodes that offer something starting with the key.
   void find_offering(std::string_view needed, NodeList& found) const;
-
-  // Makes room for the usual keys of so many nodes.
-  void reserve(std::size_t nodes);
 
  private:
   using Index = std::uint32_t;
@@ -55,8 +55,10 @@ class KeyIndex {
   void post(Index& list, NodeId node);
   void collect(Index list, NodeList& found) const;
 
-  std::vector<Branch> branches_ = {Branch{}};
-  std::vector<Posting> postings_ = {Posting{}};
+  // In chunks, so that growing never needs the old and the new storage at once, nor leaves half of
+  // it unused.
+  StableVector<Branch, 1024> branches_;
+  StableVector<Posting, 8192> postings_;
 };
 
 }  // namespace velkaro

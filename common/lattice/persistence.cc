@@ -219,7 +219,6 @@ State load(const Feat& feat, Reader& in) {
   load_rules(lattice, in);
   restore_feat_table(lattice);
   lattice.unindexed_below = max_id(lattice);
-  lattice.index.reserve(max_id(lattice));
   state.process = {Oid::prepare(allocator), Term::prepare(std::move(terms))};
   return state;
 }

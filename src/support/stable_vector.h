@@ -49,6 +49,8 @@ class StableVector {
   using const_iterator = Iterator<true>;
 
   StableVector() = default;
+  StableVector(StableVector&& other) noexcept
+      : chunks_(std::exchange(other.chunks_, {})), size_(std::exchange(other.size_, 0)) {}
   StableVector(const StableVector&) = delete;
   StableVector& operator=(const StableVector&) = delete;
   ~StableVector() {

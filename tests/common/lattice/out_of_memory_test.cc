@@ -298,11 +298,11 @@ std::vector<NodeList> candidates(const KeyIndex& index) {
 
 // The index is not undone, since it only names candidates. A key that splits a branch must leave
 // every node where it was found, whichever allocation fails; keys added before the split come in
-// several numbers, so that the tree's arrays are full at different moments.
+// several numbers, so that the tree's storage is full at different moments.
 TEST(OutOfMemory, InAKeyIndexSplitLosesNoNode) {
   if (!FailingAllocations::available()) GTEST_SKIP() << "operator new is not ours to replace";
   for (const bool all_after : {false, true}) {
-    for (int others = 0; others < 5; ++others) {
+    for (const int others : {0, 1, 2, 1019, 1020, 1021, 1022, 1023}) {
       const auto filled = [&] {
         KeyIndex index;
         for (int i = 0; i < others; ++i) index.add_offer("z" + std::string(i + 1, 'y'), 10 + i);
