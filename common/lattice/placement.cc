@@ -52,6 +52,12 @@ NodeList in_lattice(const Lattice& lattice, NodeList named) {
   return named;
 }
 
+// A node keeps its links for good, so they take just the room they need, and not that of the
+// candidates they were sifted from.
+NodeSet fitted(const NodeList& nodes) {
+  return NodeSet::of_list(NodeList(nodes.begin(), nodes.end()));
+}
+
 NodeSet find_sups(Lattice& lattice, const Feature& f, const Offers& offers) {
   while (!is_indexed(lattice)) index_some(lattice);
   NodeList candidates;
@@ -64,7 +70,7 @@ NodeSet find_sups(Lattice& lattice, const Feature& f, const Offers& offers) {
     for (const NodeId s : lattice[id].sup) too_general[s] = 1;
   }
   std::erase_if(above, [&](NodeId id) { return too_general[id] != 0; });
-  return NodeSet::of_list(std::move(above));
+  return fitted(above);
 }
 
 // The nodes that may lie below f, each once and each in the lattice.
@@ -102,7 +108,7 @@ NodeSet find_subs(Lattice& lattice, const Feature& f, const NodeSet& sups) {
   std::erase_if(below, [&](NodeId id) {
     return std::ranges::any_of(lattice[id].sup, [&](NodeId s) { return is_below[s] != 0; });
   });
-  return NodeSet::of_list(std::move(below));
+  return fitted(below);
 }
 
 // Puts x between its super-nodes and its sub-nodes, in place of the links that went past it.
