@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <new>
 #include <string>
 
 #ifdef VELKARO_JEMALLOC
@@ -24,8 +25,20 @@
 #endif
 
 namespace velkaro {
+namespace {
+
+// Called while an allocation finds no room, until it does or this throws. What the allocator keeps
+// free may lie in pieces too small for the block, and yet take the address space that a limit
+// leaves: given back, that room is there to map the block.
+void give_back_free_memory() {
+  if (free_heap_space() == 0) throw std::bad_alloc();
+  release_free_memory();
+}
+
+}  // namespace
 
 void tune_allocator() {
+  std::set_new_handler(give_back_free_memory);
 #if defined(__GLIBC__) && !defined(VELKARO_JEMALLOC)
   // With an arena of its own, the update thread could not reuse the memory of the updates that it
   // has applied, and would get its own from the system a page at a time.

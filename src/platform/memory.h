@@ -11,7 +11,8 @@
 
 namespace velkaro {
 
-// Sets the allocator up for a large heap that two threads take turns on. To be called before the
+// Sets the allocator up for a large heap that two threads take turns on, and has an allocation that
+// finds no room take back what the allocator keeps free before it fails. To be called before the
 // second one starts.
 void tune_allocator();
 

@@ -1,12 +1,14 @@
 #include "src/platform/memory.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace velkaro {
 namespace {
@@ -69,6 +71,41 @@ TEST(Heap, CountsWhatItHoldsAndWhatItFrees) {
   const std::int64_t room_before = room();
   block.reset();
   EXPECT_GE(room() - room_before, static_cast<std::int64_t>(size));
+}
+
+// Under a limit on address space, a block that is freed and kept for reuse must not stand in the
+// way of a larger one that would fit once it is given back. Exits with 0 if the larger one is made.
+[[noreturn]] void allocate_past_a_freed_block() {
+  constexpr std::size_t mb = std::size_t{1} << 20;
+  tune_allocator();
+  const auto limit = static_cast<rlim_t>(address_space()) + 100 * mb;
+  const rlimit as{limit, limit};
+  if (setrlimit(RLIMIT_AS, &as) != 0) std::_Exit(2);
+  // Small blocks, which the allocator keeps once they are freed, unlike a large one. One in each
+  // megabyte stays, so that what is kept free lies in pieces.
+  std::vector<std::unique_ptr<char[]>> small;
+  small.reserve(56 * mb / 256);
+  while (small.size() < small.capacity()) small.push_back(std::make_unique<char[]>(256));
+  std::vector<std::unique_ptr<char[]>> kept;
+  for (std::size_t i = 0; i < small.size(); i += mb / 256) kept.push_back(std::move(small[i]));
+  small.clear();
+  try {
+    // Called by name, since the compiler may leave out a new-expression whose block nothing uses.
+    ::operator delete(::operator new(72 * mb));
+  } catch (const std::bad_alloc&) {
+    std::_Exit(1);
+  }
+  std::_Exit(0);
+}
+
+TEST(Heap, AnAllocationThatFindsNoRoomTakesBackWhatIsKeptFree) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  GTEST_SKIP() << "the sanitizer's own heap";
+#endif
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(allocate_past_a_freed_block(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
