@@ -1,35 +1,16 @@
 #include <gmock/gmock.h>
-#include <sys/resource.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <regex>
 #include <string>
 
 #include "src/platform/reserve.h"
+#include "tests/support/address_space.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/test_context.h"
 
 namespace velkaro {
 namespace {
-
-// A sanitizer's shadow memory takes terabytes of address space, and its heap is its own.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define SANITIZED
-#endif
-#endif
-
-constexpr std::size_t megabyte = std::size_t{1} << 20;
-
-// The address space that this process takes, in bytes.
-std::size_t address_space() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.starts_with("VmSize:")) return std::stoul(line.substr(7)) * 1024;
-  }
-  return 0;
-}
 
 std::string bibliography(const ScratchDirectory& files, int entries) {
   std::string text;
@@ -43,18 +24,14 @@ std::string bibliography(const ScratchDirectory& files, int entries) {
 // Address space that a context takes ahead of its heap would be refused under a limit, and would
 // leave no room for the threads that come after it.
 TEST(UnderAMemoryLimit, AContextTakesNoAddressSpaceAhead) {
-#ifdef SANITIZED
-  GTEST_SKIP() << "the sanitizer's own heap";
-#endif
+  if (sanitized_heap) GTEST_SKIP() << "the sanitizer's own heap";
   const std::size_t before = address_space();
   const TestContext context;
   EXPECT_LT(address_space() - before, 64 * megabyte);
 }
 
 TEST(UnderAMemoryLimit, AContextStartsAndImports) {
-#ifdef SANITIZED
-  GTEST_SKIP() << "the sanitizer's own heap";
-#endif
+  if (sanitized_heap) GTEST_SKIP() << "the sanitizer's own heap";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const ScratchDirectory files;
   const std::string path = bibliography(files, 3000);
@@ -62,10 +39,7 @@ TEST(UnderAMemoryLimit, AContextStartsAndImports) {
     SCOPED_TRACE(room / megabyte);
     EXPECT_EXIT(
         {
-          rlimit limit{};
-          getrlimit(RLIMIT_AS, &limit);
-          limit.rlim_cur = address_space() + room;
-          setrlimit(RLIMIT_AS, &limit);
+          limit_address_space(room);
           TestContext context;
           context.import_file(path);
           std::exit(context.count() == 3000 ? 0 : 1);
@@ -85,21 +59,12 @@ std::string wordy_bibliography(const ScratchDirectory& files, int entries) {
   return files.write("wordy.bib", text);
 }
 
-void limit_address_space(std::size_t room) {
-  rlimit limit{};
-  getrlimit(RLIMIT_AS, &limit);
-  limit.rlim_cur = address_space() + room;
-  setrlimit(RLIMIT_AS, &limit);
-}
-
 // The import stops where memory runs out, says so and how far it came, and leaves what was there
 // before; the context can then be saved, and takes a smaller file once the large one is removed.
 // By then the room held back for running out has come back, though the heap may keep the address
 // space that the large import took, and a load holds it too.
 TEST(UnderAMemoryLimit, AnImportThatDoesNotFitIsDroppedAndTold) {
-#ifdef SANITIZED
-  GTEST_SKIP() << "the sanitizer's own heap";
-#endif
+  if (sanitized_heap) GTEST_SKIP() << "the sanitizer's own heap";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const ScratchDirectory files;
   constexpr int entries = 60000;

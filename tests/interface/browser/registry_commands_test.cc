@@ -1,14 +1,12 @@
 #include "interface/browser/registry_commands.h"
 
-#include <sys/resource.h>
-
 #include <filesystem>
-#include <fstream>
 
 #include "interface/browser/context_commands.h"
 #include "interface/browser/object_commands.h"
 #include "src/platform/files.h"
 #include "tests/interface/browser/browser_fixture.h"
+#include "tests/support/address_space.h"
 
 namespace velkaro::Gui {
 namespace {
@@ -163,26 +161,6 @@ TEST_F(Registries, TellsOfEachSourceThatFailsAndGoesOnWithTheOthers) {
   EXPECT_EQ(objects_of("all").size(), 1U);
 }
 
-// A sanitizer's shadow memory takes terabytes of address space, and its heap is its own.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define SANITIZED
-#endif
-#endif
-
-// Lets the process take this much more address space than it has.
-void limit_address_space(std::size_t megabytes) {
-  std::ifstream status("/proc/self/status");
-  std::size_t kilobytes = 0;
-  for (std::string line; std::getline(status, line);) {
-    if (line.starts_with("VmSize:")) kilobytes = std::stoul(line.substr(7));
-  }
-  rlimit limit{};
-  getrlimit(RLIMIT_AS, &limit);
-  limit.rlim_cur = (kilobytes << 10) + (megabytes << 20);
-  setrlimit(RLIMIT_AS, &limit);
-}
-
 // A file far larger than the room left: reading it takes several times its size.
 std::string huge_bib(const ScratchDirectory& scratch, const std::string& name) {
   std::string text;
@@ -196,9 +174,7 @@ std::string huge_bib(const ScratchDirectory& scratch, const std::string& name) {
 
 // Every message is printed, so that a child that fails shows why.
 TEST_F(Registries, TellsOfAnImportOrAnUpdateThatMemoryCutShort) {
-#ifdef SANITIZED
-  GTEST_SKIP() << "the sanitizer's own heap";
-#endif
+  if (sanitized_heap) GTEST_SKIP() << "the sanitizer's own heap";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const auto import_and_update = [&] {
     make({"mine"});
@@ -211,7 +187,7 @@ TEST_F(Registries, TellsOfAnImportOrAnUpdateThatMemoryCutShort) {
           name, std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
     }
     const std::string huge = huge_bib(scratch, "huge.bib");
-    limit_address_space(64);
+    limit_address_space(64 * megabyte);
 
     menu_import_file(browser);
     screen.choose(huge);

@@ -1,7 +1,6 @@
 #include "src/platform/memory.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <cstdint>
 #include <cstring>
@@ -9,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "tests/support/address_space.h"
 
 namespace velkaro {
 namespace {
@@ -25,11 +26,7 @@ std::size_t in_huge_pages() {
 // Where the system gives huge pages only on request, the heap has to ask for them itself, from the
 // first block on. A sanitizer's heap is its own.
 TEST(Heap, IsKeptInHugePages) {
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-  GTEST_SKIP() << "the sanitizer's own heap";
-#endif
-#endif
+  if (sanitized_heap) GTEST_SKIP() << "the sanitizer's own heap";
   std::string modes;
   std::getline(std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled"), modes);
   if (modes.empty() || modes.find("[never]") != std::string::npos) {
@@ -43,25 +40,15 @@ TEST(Heap, IsKeptInHugePages) {
   EXPECT_GE(in_huge_pages() - before, size / 2);
 }
 
-// The bytes of address space that this process takes.
-std::int64_t address_space() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.starts_with("VmSize:")) return std::stoll(line.substr(7)) * 1024;
-  }
-  return 0;
-}
-
 // The profile's figure for the heap, and the room that the reserve sees, both come from the
 // allocator's own count: one that the allocator in use does not keep would read nothing. A block
 // that is freed makes room, whether the allocator gives its address space back or keeps it free.
 TEST(Heap, CountsWhatItHoldsAndWhatItFrees) {
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-  GTEST_SKIP() << "the sanitizer's own heap";
-#endif
-#endif
-  const auto room = [] { return static_cast<std::int64_t>(free_heap_space()) - address_space(); };
+  if (sanitized_heap) GTEST_SKIP() << "the sanitizer's own heap";
+  const auto room = [] {
+    return static_cast<std::int64_t>(free_heap_space()) -
+           static_cast<std::int64_t>(address_space());
+  };
   constexpr std::size_t size = std::size_t{64} << 20;
   const std::size_t held_before = heap_size();
   auto block = std::make_unique<char[]>(size);
@@ -76,22 +63,20 @@ TEST(Heap, CountsWhatItHoldsAndWhatItFrees) {
 // Under a limit on address space, a block that is freed and kept for reuse must not stand in the
 // way of a larger one that would fit once it is given back. Exits with 0 if the larger one is made.
 [[noreturn]] void allocate_past_a_freed_block() {
-  constexpr std::size_t mb = std::size_t{1} << 20;
   tune_allocator();
-  const auto limit = static_cast<rlim_t>(address_space()) + 100 * mb;
-  const rlimit as{limit, limit};
-  if (setrlimit(RLIMIT_AS, &as) != 0) std::_Exit(2);
+  if (!limit_address_space(100 * megabyte)) std::_Exit(2);
   // Small blocks, which the allocator keeps once they are freed, unlike a large one. One in each
   // megabyte stays, so that what is kept free lies in pieces.
   std::vector<std::unique_ptr<char[]>> small;
-  small.reserve(56 * mb / 256);
+  small.reserve(56 * megabyte / 256);
   while (small.size() < small.capacity()) small.push_back(std::make_unique<char[]>(256));
   std::vector<std::unique_ptr<char[]>> kept;
-  for (std::size_t i = 0; i < small.size(); i += mb / 256) kept.push_back(std::move(small[i]));
+  for (std::size_t i = 0; i < small.size(); i += megabyte / 256)
+    kept.push_back(std::move(small[i]));
   small.clear();
   try {
     // Called by name, since the compiler may leave out a new-expression whose block nothing uses.
-    ::operator delete(::operator new(72 * mb));
+    ::operator delete(::operator new(72 * megabyte));
   } catch (const std::bad_alloc&) {
     std::_Exit(1);
   }
@@ -99,11 +84,7 @@ TEST(Heap, CountsWhatItHoldsAndWhatItFrees) {
 }
 
 TEST(Heap, AnAllocationThatFindsNoRoomTakesBackWhatIsKeptFree) {
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-  GTEST_SKIP() << "the sanitizer's own heap";
-#endif
-#endif
+  if (sanitized_heap) GTEST_SKIP() << "the sanitizer's own heap";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(allocate_past_a_freed_block(), ::testing::ExitedWithCode(0), "");
 }
