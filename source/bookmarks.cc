@@ -134,7 +134,7 @@ bool is_tag_named(std::string_view rest, std::string_view lower_case_name) {
 
 // Just past the tag that opens at `open`, and past the title that a TITLE tag opens: browsers read
 // a title as text up to its end tag, or up to the end of the page, with no comment in it.
-std::size_t past_start_tag(std::string_view text, std::size_t open) {
+std::size_t past_tag_and_title(std::string_view text, std::size_t open) {
   const std::size_t end = past_tag(text, open);
   if (!is_tag_named(text.substr(open + 1), "title")) return end;
   for (auto at = text.find("</", end); at != npos; at = text.find("</", at + 2)) {
@@ -149,7 +149,7 @@ std::size_t next_comment(std::string_view text, std::size_t from) {
   for (auto at = text.find('<', from); at != npos; at = text.find('<', at)) {
     const std::string_view rest = text.substr(at + 1);
     if (rest.starts_with(comment_mark.substr(1))) return at;
-    at = opens_tag(rest) ? past_start_tag(text, at) : at + 1;
+    at = opens_tag(rest) ? past_tag_and_title(text, at) : at + 1;
   }
   return npos;
 }
@@ -469,7 +469,7 @@ const Encoding* declared_encoding(std::string_view page) {
       const std::size_t end = past_tag(page, at);
       if (const Encoding* encoding = declared_in(page.substr(at, end - at))) return encoding;
     }
-    at = past_start_tag(page, at);
+    at = past_tag_and_title(page, at);
   }
   return nullptr;
 }

@@ -142,6 +142,14 @@ TEST_F(BookmarksPage, LinksAfterCommentsAreReportedOnTheirOwnLines) {
     const std::string path = directory / "b.html";
     EXPECT_THAT(reports, ElementsAre(dropped(path, 4), dropped(path, 4), dropped(path, 6)));
   }
+  // And one that starts just where a comment was cut out, even at the start of the page.
+  const std::string right_after =
+      "<!--\n-->HREF=\"\">0</A>\n<A HREF=\"u\">A</A><!--\n\n-->HREF=\"\">1</A>";
+  for (const std::string& page : {right_after, with_crlf(right_after)}) {
+    import(Bookmarks::Src(), "b.html", page);
+    const std::string path = directory / "b.html";
+    EXPECT_THAT(reports, ElementsAre(dropped(path, 2), dropped(path, 5)));
+  }
 }
 
 // The bytes of a page, and what they read as in UTF-8.
