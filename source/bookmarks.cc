@@ -306,11 +306,16 @@ enum class Reading {
   replaced,     // the whole page is one U+FFFD
 };
 
-// A byte that stands for a character on its own where the system's converter reads it otherwise,
-// or not at all. In a multi-byte encoding, only where the converter stops at it.
+// Bytes that stand for a character where the system's converter reads them otherwise, or not at
+// all. In a multi-byte encoding, only where the converter stops at them.
 struct Mended {
-  unsigned char byte;
+  std::string_view bytes;
   gunichar character;
+};
+
+struct ByteRange {
+  unsigned char first;
+  unsigned char last;
 };
 
 // An encoding that a page may declare, by any of its labels, and how browsers read it.
@@ -319,15 +324,31 @@ struct Encoding {
   std::string_view charset;  // the name of the system's converter that reads it
   Reading reading;
   std::span<const Mended> mended = {};
+  // In a multi-byte encoding, the bytes that begin a character of two bytes or more.
+  std::span<const ByteRange> leads = {};
 };
 
 // The system's converters give other characters than browsers for these few bytes.
-constexpr auto koi8_u_mended = std::to_array<Mended>({{0xAE, 0x045E}, {0xBE, 0x040E}});
-constexpr auto mac_roman_mended = std::to_array<Mended>({{0xC6, 0x2206}, {0xF0, 0xF8FF}});
-constexpr auto windows_1255_mended = std::to_array<Mended>({{0xCA, 0x05BA}});
-constexpr auto mac_cyrillic_mended = std::to_array<Mended>({{0xFF, 0x20AC}});
-constexpr auto gb18030_mended = std::to_array<Mended>({{0x80, 0x20AC}});
-constexpr auto shift_jis_mended = std::to_array<Mended>({{0x80, 0x0080}});
+constexpr auto koi8_u_mended = std::to_array<Mended>({{"\xAE", 0x045E}, {"\xBE", 0x040E}});
+constexpr auto mac_roman_mended = std::to_array<Mended>({{"\xC6", 0x2206}, {"\xF0", 0xF8FF}});
+constexpr auto windows_1255_mended = std::to_array<Mended>({{"\xCA", 0x05BA}});
+constexpr auto mac_cyrillic_mended = std::to_array<Mended>({{"\xFF", 0x20AC}});
+constexpr auto gb18030_mended = std::to_array<Mended>({{"\x80", 0x20AC}});
+constexpr auto shift_jis_mended = std::to_array<Mended>({{"\x80", 0x0080}});
+// Those that Big5 has, and its extension for Hong Kong leaves out.
+constexpr auto big5_mended = std::to_array<Mended>({
+    {"\xA1\x5A", 0x2574},
+    {"\xA1\xC3", 0xFFE3},
+    {"\xA1\xC5", 0x02CD},
+    {"\xA1\xFE", 0xFF0F},
+    {"\xA2\x40", 0xFF3C},
+    {"\xA2\xCC", 0x5341},
+    {"\xA2\xCE", 0x5345},
+});
+
+constexpr auto double_byte_leads = std::to_array<ByteRange>({{0x81, 0xFE}});
+constexpr auto shift_jis_leads = std::to_array<ByteRange>({{0x81, 0x9F}, {0xE0, 0xFC}});
+constexpr auto euc_jp_leads = std::to_array<ByteRange>({{0x8E, 0x8F}, {0xA1, 0xFE}});
 
 // Every label that browsers know, and the encoding that it stands for. Single-byte encodings are
 // read a byte at a time even where the converter would join a letter and the accent after it into
@@ -388,15 +409,19 @@ constexpr auto encodings = std::to_array<Encoding>({
     {"cp1258 windows-1258 x-cp1258", "WINDOWS-1258", Reading::single_byte},
     {"x-mac-cyrillic x-mac-ukrainian", "MAC-CYRILLIC", Reading::single_byte, mac_cyrillic_mended},
     {"chinese csgb2312 csiso58gb231280 gb18030 gb2312 gb_2312 gb_2312-80 gbk iso-ir-58 x-gbk",
-     "GB18030", Reading::multi_byte, gb18030_mended},
-    {"big5 big5-hkscs cn-big5 csbig5 x-x-big5", "BIG5-HKSCS", Reading::multi_byte},
-    {"cseucpkdfmtjapanese euc-jp x-euc-jp", "EUC-JP", Reading::multi_byte},
+     "GB18030", Reading::multi_byte, gb18030_mended, double_byte_leads},
+    {"big5 big5-hkscs cn-big5 csbig5 x-x-big5", "BIG5-HKSCS", Reading::multi_byte, big5_mended,
+     double_byte_leads},
+    {"cseucpkdfmtjapanese euc-jp x-euc-jp", "EUC-JP", Reading::multi_byte, {}, euc_jp_leads},
     {"csiso2022jp iso-2022-jp", "ISO-2022-JP", Reading::multi_byte},
     {"csshiftjis ms932 ms_kanji shift-jis shift_jis sjis windows-31j x-sjis", "CP932",
-     Reading::multi_byte, shift_jis_mended},
+     Reading::multi_byte, shift_jis_mended, shift_jis_leads},
     {"cseuckr csksc56011987 euc-kr iso-ir-149 korean ks_c_5601-1987 ks_c_5601-1989 ksc5601 "
      "ksc_5601 windows-949",
-     "CP949", Reading::multi_byte},
+     "CP949",
+     Reading::multi_byte,
+     {},
+     double_byte_leads},
     // Browsers refuse these, in whose pages bytes that read as harmless text in ASCII can turn
     // into markup.
     {"csiso2022kr hz-gb-2312 iso-2022-cn iso-2022-cn-ext iso-2022-kr replacement", "",
@@ -502,8 +527,8 @@ std::optional<std::string> read_single_byte(std::string_view page, const Encodin
       character = byte < controls_end ? utf8_of(static_cast<gunichar>(byte)) : replacement;
     }
   }
-  for (const auto [byte, character] : encoding.mended) {
-    above_ascii[byte - ascii_size] = utf8_of(character);
+  for (const auto [bytes, character] : encoding.mended) {
+    above_ascii[static_cast<unsigned char>(bytes[0]) - ascii_size] = utf8_of(character);
   }
   std::string text;
   text.reserve(page.size());
@@ -517,22 +542,50 @@ std::optional<std::string> read_single_byte(std::string_view page, const Encodin
   }
 }
 
-// A page in a multi-byte encoding, or in UTF-16 with units of two bytes, in UTF-8, or nothing if
-// the system cannot convert from its charset. Where the converter stops, a mended byte stands for
-// its character; otherwise the unit there becomes U+FFFD and the page is read on from the next
-// unit, so that a byte that begins no character takes none after it along. A character that the end
-// of the page cuts off becomes U+FFFD.
-std::optional<std::string> read_multi_byte(std::string_view page, std::string_view charset,
-                                           std::span<const Mended> mended, std::size_t unit = 1) {
+// A page in UTF-8, converted from a charset with `mend` where the system's converter stops, or
+// nothing if it cannot convert from the charset.
+std::optional<std::string> converted(std::string_view page, std::string_view charset,
+                                     const Conversion::Mend& mend) {
   auto conversion = Conversion::between(std::string(charset), "UTF-8");
   if (!conversion) return std::nullopt;
-  return (*conversion)(page, [&](std::string_view rest, bool cut_short, std::string& text) {
-    const auto known =
-        std::ranges::find(mended, static_cast<unsigned char>(rest[0]), &Mended::byte);
-    if (!cut_short && known != mended.end()) {
+  return (*conversion)(page, mend);
+}
+
+// Whether the bytes where the converter stops are a character of two bytes that the encoding
+// lacks, as browsers read them: a byte that may begin one takes the next along, unless that is a
+// character of ASCII, which is read again.
+bool begins_pair(std::string_view rest, std::span<const ByteRange> leads) {
+  if (rest.size() < 2 || static_cast<unsigned char>(rest[1]) < 0x80) return false;
+  const auto lead = static_cast<unsigned char>(rest[0]);
+  return std::ranges::any_of(
+      leads, [lead](const ByteRange& range) { return lead >= range.first && lead <= range.last; });
+}
+
+// A page in a multi-byte encoding, in UTF-8, or nothing if the system cannot convert from its
+// charset. Where the converter stops, mended bytes stand for their character; otherwise a
+// character that the encoding lacks becomes U+FFFD, and so does one that the end of the page cuts
+// off.
+std::optional<std::string> read_multi_byte(std::string_view page, const Encoding& encoding) {
+  const auto mend = [&encoding](std::string_view rest, bool cut_short, std::string& text) {
+    const auto known = std::ranges::find_if(
+        encoding.mended, [rest](const Mended& mended) { return rest.starts_with(mended.bytes); });
+    if (!cut_short && known != encoding.mended.end()) {
       text.append(utf8_of(known->character));
-      return std::size_t{1};
+      return known->bytes.size();
     }
+    text.append(replacement);
+    if (cut_short) return rest.size();
+    return begins_pair(rest, encoding.leads) ? std::size_t{2} : std::size_t{1};
+  };
+  return converted(page, encoding.charset, mend);
+}
+
+// A page in UTF-16, in UTF-8, or nothing if the system cannot convert from the charset. Half of a
+// pair of units without its other half becomes U+FFFD, and the page is read on from the next unit;
+// so does a unit that the end of the page cuts off.
+std::optional<std::string> read_utf16(std::string_view page, std::string_view charset) {
+  return converted(page, charset, [](std::string_view rest, bool cut_short, std::string& text) {
+    constexpr std::size_t unit = 2;
     text.append(replacement);
     return cut_short ? rest.size() : unit;
   });
@@ -548,7 +601,7 @@ std::string read_in(std::string page, const Encoding& encoding) {
       text = read_single_byte(page, encoding);
       break;
     case Reading::multi_byte:
-      text = read_multi_byte(page, encoding.charset, encoding.mended);
+      text = read_multi_byte(page, encoding);
       break;
     case Reading::replaced:
       return page.empty() ? "" : std::string(replacement);
@@ -593,9 +646,7 @@ std::string in_utf8(std::string page) {
   for (const auto& [mark, charset] :
        {std::pair{utf16le_mark, "UTF-16LE"}, {utf16be_mark, "UTF-16BE"}}) {
     if (!page.starts_with(mark)) continue;
-    constexpr std::size_t utf16_unit = 2;
-    auto text =
-        read_multi_byte(std::string_view(page).substr(mark.size()), charset, {}, utf16_unit);
+    auto text = read_utf16(std::string_view(page).substr(mark.size()), charset);
     return text ? *std::move(text) : page;
   }
   const Encoding* encoding =

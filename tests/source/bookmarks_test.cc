@@ -255,20 +255,11 @@ TEST(Charsets, EveryLabelIsReadAsBrowsersReadIt) {
       {"cp1255 windows-1255 x-cp1255", "\x80\xe0\xc8", "\u20AC\u05D0\u05B8"},
       {"cp1256 windows-1256 x-cp1256", "\x81\xc7\xff", "\u067E\u0627\u06D2"},
       {"cp1257 windows-1257 x-cp1257", "\x80\xc0\xfe", "\u20AC\u0104\u017E"},
-      {"cp1258 windows-1258 x-cp1258",
-       "\x80"
-       "a\xec\xd2",
-       "\u20ACa\u0301\u0309"},
+      {"cp1258 windows-1258 x-cp1258", "\x80\x61\xec\xd2", "\u20ACa\u0301\u0309"},
       {"x-mac-cyrillic x-mac-ukrainian", "\x80\xdf\xff", "\u0410\u044F\u20AC"},
       {"chinese csgb2312 csiso58gb231280 gb18030 gb2312 gb_2312 gb_2312-80 gbk iso-ir-58 x-gbk",
-       "\xb0\xa1\x81@\x81"
-       "0\x81"
-       "0",
-       "\u554A\u4E02\u0080"},
-      {"big5 big5-hkscs cn-big5 csbig5 x-x-big5",
-       "\xa4@\x88"
-       "b",
-       "\u4E00\u00CA\u0304"},
+       "\xb0\xa1\x81@\x81\x30\x81\x30", "\u554A\u4E02\u0080"},
+      {"big5 big5-hkscs cn-big5 csbig5 x-x-big5", "\xa4@\x88\x62", "\u4E00\u00CA\u0304"},
       {"cseucpkdfmtjapanese euc-jp x-euc-jp", "\xa4\xa2\x8e\xb1\x8f\xb0\xa1\\~",
        "\u3042\uFF71\u4E02\\~"},
       {"csiso2022jp iso-2022-jp", "\x1b$B$\"\x1b(B\\~", "\u3042\\~"},
@@ -276,9 +267,7 @@ TEST(Charsets, EveryLabelIsReadAsBrowsersReadIt) {
        "\x82\xa0\xb1\x87@\\~", "\u3042\uFF71\u2460\\~"},
       {"cseuckr csksc56011987 euc-kr iso-ir-149 korean ks_c_5601-1987 ks_c_5601-1989 ksc5601 "
        "ksc_5601 windows-949",
-       "\xb0\xa1\x81"
-       "A",
-       "\uAC00\uAC02"},
+       "\xb0\xa1\x81\x41", "\uAC00\uAC02"},
       {"unicode-1-1-utf-8 unicode11utf8 unicode20utf8 utf-8 utf8 x-unicode20utf8", "caf\xc3\xa9",
        "caf\u00E9"},
       {"csunicode iso-10646-ucs-2 ucs-2 unicode unicodefeff unicodefffe utf-16 utf-16be utf-16le",
@@ -292,10 +281,14 @@ TEST(Charsets, EveryLabelIsReadAsBrowsersReadIt) {
       {"windows-1255", "\xca\xe0\xc8", "\u05BA\u05D0\u05B8"},
       {"gbk", "\x80", "\u20AC"},
       {"shift_jis", "\x80\xa0", "\u0080\uFFFD"},
-      {"EUC-KR Windows-949",
-       "\x81"
-       "A",
-       "\uAC02"},
+      {"EUC-KR Windows-949", "\x81\x41", "\uAC02"},
+      {"big5", "\xa1\xfe\xa2\xcc", "\uFF0F\u5341"},
+      // Two bytes that could be a character and are none stand for none, but a second byte of
+      // ASCII is read again.
+      {"euc-kr", "\xc9\xa1\x41\x81 ", "\uFFFDA\uFFFD "},
+      {"shift_jis", "\x85\x9f\x41\x85@\xa0\xa1", "\uFFFDA\uFFFD@\uFFFD\uFF61"},
+      {"big5", "\xa3\xe1\x41\xff\xa4@", "\uFFFDA\uFFFD\u4E00"},
+      {"euc-jp", "\xa9\xa1\x41\xa1", "\uFFFDA\uFFFD"},
   };
   for (const auto& [labels, bytes, text] : cases) {
     for (const auto label : std::views::split(labels, ' ')) {
