@@ -435,16 +435,16 @@ constexpr auto encodings = std::to_array<Encoding>({
     {"x-user-defined", "WINDOWS-1252", Reading::single_byte},
 });
 
-constexpr const Encoding& windows_1252_encoding = encodings[21];
-constexpr const Encoding& utf_8_encoding = encodings[0];
-static_assert(windows_1252_encoding.charset == "WINDOWS-1252");
-static_assert(utf_8_encoding.charset == "UTF-8");
+// The first encoding that the system's converter of this name reads.
+constexpr const Encoding& read_by(std::string_view charset) {
+  return *std::ranges::find(encodings, charset, &Encoding::charset);
+}
 
-// The encoding that a label stands for, if browsers know it, in any case and between blanks.
+constexpr const Encoding& utf_8_encoding = read_by("UTF-8");
+constexpr const Encoding& windows_1252_encoding = read_by("WINDOWS-1252");
+
+// The encoding that a label stands for, in any case, if browsers know it.
 const Encoding* encoding_of_label(std::string_view label) {
-  constexpr std::string_view blanks = " \t\n\r\f";
-  label.remove_prefix(std::min(label.find_first_not_of(blanks), label.size()));
-  label.remove_suffix(label.size() - (label.find_last_not_of(blanks) + 1));
   const auto is_label = [label](const auto& word) {
     const std::string_view known(word.begin(), word.end());
     return known.size() == label.size() &&
@@ -509,36 +509,51 @@ bool is_utf8(std::string_view page) {
   return true;
 }
 
-// A page in a single-byte encoding, in UTF-8, or nothing if the system cannot convert from its
+constexpr std::size_t ascii_size = 0x80;
+
+// What each byte from 0x80 on stands for in a single-byte encoding, in UTF-8.
+using AboveAscii = std::array<std::string, 0x100 - ascii_size>;
+
+// The bytes above ASCII in a single-byte encoding, or nothing if the system cannot convert from its
 // charset. A byte from 0x80 to 0x9F that the charset leaves empty stands for the control of that
 // number, as browsers read windows-1252 and the code pages like it; any other byte that stands for
 // no character becomes U+FFFD.
-std::optional<std::string> read_single_byte(std::string_view page, const Encoding& encoding) {
+std::optional<AboveAscii> above_ascii_in(const Encoding& encoding) {
   auto conversion = Conversion::between(std::string(encoding.charset), "UTF-8");
   if (!conversion) return std::nullopt;
-  constexpr std::size_t ascii_size = 0x80;
   constexpr std::size_t controls_end = 0xA0;
-  std::array<std::string, 0x100 - ascii_size> above_ascii;  // for each byte, from 0x80 on
+  const auto leave_empty = [](std::string_view, bool, const std::string&) {
+    return std::size_t{1};
+  };
+  AboveAscii characters;
   for (std::size_t byte = ascii_size; byte <= 0xFF; ++byte) {
     const char input = static_cast<char>(byte);
-    std::string& character = above_ascii[byte - ascii_size];
-    character = (*conversion)({&input, 1}, [](auto...) { return std::size_t{1}; });
+    std::string& character = characters[byte - ascii_size];
+    character = (*conversion)({&input, 1}, leave_empty);
     if (character.empty()) {
       character = byte < controls_end ? utf8_of(static_cast<gunichar>(byte)) : replacement;
     }
   }
   for (const auto [bytes, character] : encoding.mended) {
-    above_ascii[static_cast<unsigned char>(bytes[0]) - ascii_size] = utf8_of(character);
+    characters[static_cast<unsigned char>(bytes[0]) - ascii_size] = utf8_of(character);
   }
+  return characters;
+}
+
+// A page in a single-byte encoding, in UTF-8, or nothing if the system cannot convert from its
+// charset.
+std::optional<std::string> read_single_byte(std::string_view page, const Encoding& encoding) {
+  const std::optional<AboveAscii> above_ascii = above_ascii_in(encoding);
+  if (!above_ascii) return std::nullopt;
   std::string text;
   text.reserve(page.size());
-  const auto above = [](char byte) { return static_cast<unsigned char>(byte) >= ascii_size; };
+  const auto is_above = [](char byte) { return static_cast<unsigned char>(byte) >= ascii_size; };
   for (auto at = page.begin();;) {
-    const auto next = std::find_if(at, page.end(), above);
-    text.append(at, next);
-    if (next == page.end()) return text;
-    text.append(above_ascii[static_cast<unsigned char>(*next) - ascii_size]);
-    at = next + 1;
+    const auto above = std::find_if(at, page.end(), is_above);
+    text.append(at, above);
+    if (above == page.end()) return text;
+    text.append((*above_ascii)[static_cast<unsigned char>(*above) - ascii_size]);
+    at = above + 1;
   }
 }
 
