@@ -4,15 +4,17 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <optional>
+#include <ranges>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "src/platform/conversion.h"
 #include "src/platform/files.h"
 #include "src/platform/pattern.h"
 #include "src/support/launchers.h"
@@ -26,6 +28,7 @@ constexpr std::string_view comment_mark = "<!--";
 constexpr std::string_view utf8_mark = "\xEF\xBB\xBF";
 constexpr std::string_view utf16le_mark = "\xFF\xFE";
 constexpr std::string_view utf16be_mark = "\xFE\xFF";
+constexpr std::string_view replacement = "\uFFFD";
 
 enum Group { target_group = 1, title_group, heading_group };
 
@@ -112,15 +115,41 @@ std::size_t past_tag(std::string_view text, std::size_t open) {
   return text.size();
 }
 
+bool starts_with_word(std::string_view text, std::string_view lower_case_word) {
+  return text.size() >= lower_case_word.size() &&
+         g_ascii_strncasecmp(text.data(), lower_case_word.data(), lower_case_word.size()) == 0;
+}
+
+// Whether the text after a "<" opens a tag, or closes one.
+bool opens_tag(std::string_view rest) {
+  const std::size_t name = rest.starts_with('/') ? 1 : 0;
+  return name < rest.size() && g_ascii_isalpha(rest[name]);
+}
+
+// Whether the text after a "<" opens a tag of this name, in any case.
+bool is_tag_named(std::string_view rest, std::string_view lower_case_name) {
+  return starts_with_word(rest, lower_case_name) && rest.size() > lower_case_name.size() &&
+         std::string_view(" \t\n\r\f/>").find(rest[lower_case_name.size()]) != npos;
+}
+
+// Just past the tag that opens at `open`, and past the title that a TITLE tag opens: browsers read
+// a title as text up to its end tag, or up to the end of the page, with no comment in it.
+std::size_t past_tag_and_title(std::string_view text, std::size_t open) {
+  const std::size_t end = past_tag(text, open);
+  if (!is_tag_named(text.substr(open + 1), "title")) return end;
+  for (auto at = text.find("</", end); at != npos; at = text.find("</", at + 2)) {
+    if (is_tag_named(text.substr(at + 2), "title")) return at;
+  }
+  return text.size();
+}
+
 // Where the next comment opens, from `from` on. A "<!--" in a tag is part of it, as in
-// <A HREF="a<!--b">, and opens none.
+// <A HREF="a<!--b">, and opens none; nor does one in a title.
 std::size_t next_comment(std::string_view text, std::size_t from) {
   for (auto at = text.find('<', from); at != npos; at = text.find('<', at)) {
     const std::string_view rest = text.substr(at + 1);
     if (rest.starts_with(comment_mark.substr(1))) return at;
-    const std::size_t name = rest.starts_with('/') ? 1 : 0;
-    const bool opens_tag = name < rest.size() && g_ascii_isalpha(rest[name]);
-    at = opens_tag ? past_tag(text, at) : at + 1;
+    at = opens_tag(rest) ? past_tag_and_title(text, at) : at + 1;
   }
   return npos;
 }
@@ -223,21 +252,26 @@ class SkippedLinks {
   std::string_view page_;
 };
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 5> named_references = {{
+constexpr auto named_references = std::to_array<std::pair<std::string_view, std::string_view>>({
     {"amp", "&"},
     {"lt", "<"},
     {"gt", ">"},
     {"quot", "\""},
     {"apos", "'"},
-}};
+});
 
 // What the numbers 128 to 159 stand for in a page: the characters that Windows-1252 puts there. The
 // five places that it leaves empty keep their own numbers.
-constexpr std::array<std::uint32_t, 32> windows_1252 = {
+constexpr auto windows_1252 = std::to_array<std::uint32_t>({
     0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178,
-};
+});
+
+std::string utf8_of(gunichar character) {
+  std::array<gchar, 6> bytes{};
+  return {bytes.data(), static_cast<std::size_t>(g_unichar_to_utf8(character, bytes.data()))};
+}
 
 // The character of a reference by number, such as "#233" or "#x2014", in UTF-8. Nothing for a
 // number that is no character: zero, half of a UTF-16 pair, or past the last one.
@@ -252,8 +286,7 @@ std::optional<std::string> numbered_character(std::string_view digits) {
     return std::nullopt;
   }
   if (number >= 0x80 && number < 0x80 + windows_1252.size()) number = windows_1252[number - 0x80];
-  std::array<char, 6> bytes{};
-  return std::string(bytes.data(), g_unichar_to_utf8(number, bytes.data()));
+  return utf8_of(number);
 }
 
 // What the reference between "&" and ";" stands for, if it is one that browsers write.
@@ -265,38 +298,168 @@ std::optional<std::string> referenced(std::string_view name) {
   return std::string(known->second);
 }
 
-// The charset that GLib knows by the name, for a label that a page may declare. Labels are read as
-// browsers read them: ISO-8859-1 and ASCII stand for windows-1252, which only adds to them; a page
-// that declares UTF-16 in plain ASCII is not in it, and is taken as UTF-8.
-std::string charset_of_label(std::string label) {
-  std::ranges::transform(label, label.begin(), g_ascii_tolower);
-  constexpr std::array<std::string_view, 17> windows_1252_labels = {
-      "ansi_x3.4-1968", "ascii",           "cp1252",     "cp819",     "csisolatin1",
-      "ibm819",         "iso-8859-1",      "iso-ir-100", "iso8859-1", "iso88591",
-      "iso_8859-1",     "iso_8859-1:1987", "l1",         "latin1",    "us-ascii",
-      "windows-1252",   "x-cp1252",
-  };
-  constexpr std::array<std::string_view, 9> utf_8_labels = {
-      "utf-8",           "utf8",   "unicode-1-1-utf-8", "unicode11utf8", "unicode20utf8",
-      "x-unicode20utf8", "utf-16", "utf-16le",          "utf-16be",
-  };
-  if (std::ranges::find(windows_1252_labels, label) != windows_1252_labels.end()) {
-    return "WINDOWS-1252";
-  }
-  if (std::ranges::find(utf_8_labels, label) != utf_8_labels.end()) return "UTF-8";
-  if (label == "x-mac-roman" || label == "x-mac-system") return "MACINTOSH";
-  return label;
+// How the bytes of a page in an encoding are read.
+enum class Reading {
+  as_they_are,  // UTF-8
+  single_byte,  // each byte is a character: through a table that the system's converter fills in
+  multi_byte,   // by the system's converter, which is mended where it stops
+  replaced,     // the whole page is one U+FFFD
+};
+
+// Bytes that stand for a character where the system's converter reads them otherwise, or not at
+// all. In a multi-byte encoding, only where the converter stops at them.
+struct Mended {
+  std::string_view bytes;
+  gunichar character;
+};
+
+struct ByteRange {
+  unsigned char first;
+  unsigned char last;
+};
+
+// An encoding that a page may declare, by any of its labels, and how browsers read it.
+struct Encoding {
+  std::string_view labels;   // lower case, between spaces
+  std::string_view charset;  // the name of the system's converter that reads it
+  Reading reading;
+  std::span<const Mended> mended = {};
+  // In a multi-byte encoding, the bytes that begin a character of two bytes or more.
+  std::span<const ByteRange> leads = {};
+};
+
+// The system's converters give other characters than browsers for these few bytes.
+constexpr auto koi8_u_mended = std::to_array<Mended>({{"\xAE", 0x045E}, {"\xBE", 0x040E}});
+constexpr auto mac_roman_mended = std::to_array<Mended>({{"\xC6", 0x2206}, {"\xF0", 0xF8FF}});
+constexpr auto windows_1255_mended = std::to_array<Mended>({{"\xCA", 0x05BA}});
+constexpr auto mac_cyrillic_mended = std::to_array<Mended>({{"\xFF", 0x20AC}});
+constexpr auto gb18030_mended = std::to_array<Mended>({{"\x80", 0x20AC}});
+constexpr auto shift_jis_mended = std::to_array<Mended>({{"\x80", 0x0080}});
+// Those that Big5 has, and its extension for Hong Kong leaves out.
+constexpr auto big5_mended = std::to_array<Mended>({
+    {"\xA1\x5A", 0x2574},
+    {"\xA1\xC3", 0xFFE3},
+    {"\xA1\xC5", 0x02CD},
+    {"\xA1\xFE", 0xFF0F},
+    {"\xA2\x40", 0xFF3C},
+    {"\xA2\xCC", 0x5341},
+    {"\xA2\xCE", 0x5345},
+});
+
+constexpr auto double_byte_leads = std::to_array<ByteRange>({{0x81, 0xFE}});
+constexpr auto shift_jis_leads = std::to_array<ByteRange>({{0x81, 0x9F}, {0xE0, 0xFC}});
+constexpr auto euc_jp_leads = std::to_array<ByteRange>({{0x8E, 0x8F}, {0xA1, 0xFE}});
+
+// Every label that browsers know, and the encoding that it stands for. Single-byte encodings are
+// read a byte at a time even where the converter would join a letter and the accent after it into
+// one character, as it does for windows-1255 and windows-1258. Shift_JIS is read by Windows' code
+// page, which keeps the backslash and the tilde of ASCII, as browsers do. The charsets of GBK and
+// EUC-KR are read with the extensions that Windows brought, GB18030 and code page 949, and Big5
+// with that of Hong Kong.
+constexpr auto encodings = std::to_array<Encoding>({
+    {"unicode-1-1-utf-8 unicode11utf8 unicode20utf8 utf-8 utf8 x-unicode20utf8", "UTF-8",
+     Reading::as_they_are},
+    {"866 cp866 csibm866 ibm866", "IBM866", Reading::single_byte},
+    {"csisolatin2 iso-8859-2 iso-ir-101 iso8859-2 iso88592 iso_8859-2 iso_8859-2:1987 l2 latin2",
+     "ISO-8859-2", Reading::single_byte},
+    {"csisolatin3 iso-8859-3 iso-ir-109 iso8859-3 iso88593 iso_8859-3 iso_8859-3:1988 l3 latin3",
+     "ISO-8859-3", Reading::single_byte},
+    {"csisolatin4 iso-8859-4 iso-ir-110 iso8859-4 iso88594 iso_8859-4 iso_8859-4:1988 l4 latin4",
+     "ISO-8859-4", Reading::single_byte},
+    {"csisolatincyrillic cyrillic iso-8859-5 iso-ir-144 iso8859-5 iso88595 iso_8859-5 "
+     "iso_8859-5:1988",
+     "ISO-8859-5", Reading::single_byte},
+    {"arabic asmo-708 csiso88596e csiso88596i csisolatinarabic ecma-114 iso-8859-6 iso-8859-6-e "
+     "iso-8859-6-i iso-ir-127 iso8859-6 iso88596 iso_8859-6 iso_8859-6:1987",
+     "ISO-8859-6", Reading::single_byte},
+    {"csisolatingreek ecma-118 elot_928 greek greek8 iso-8859-7 iso-ir-126 iso8859-7 iso88597 "
+     "iso_8859-7 iso_8859-7:1987 sun_eu_greek",
+     "ISO-8859-7", Reading::single_byte},
+    {"csiso88598e csisolatinhebrew hebrew iso-8859-8 iso-8859-8-e iso-ir-138 iso8859-8 iso88598 "
+     "iso_8859-8 iso_8859-8:1988 visual",
+     "ISO-8859-8", Reading::single_byte},
+    {"csiso88598i iso-8859-8-i logical", "ISO-8859-8", Reading::single_byte},
+    {"csisolatin6 iso-8859-10 iso-ir-157 iso8859-10 iso885910 l6 latin6", "ISO-8859-10",
+     Reading::single_byte},
+    {"iso-8859-13 iso8859-13 iso885913", "ISO-8859-13", Reading::single_byte},
+    {"iso-8859-14 iso8859-14 iso885914", "ISO-8859-14", Reading::single_byte},
+    {"csisolatin9 iso-8859-15 iso8859-15 iso885915 iso_8859-15 l9", "ISO-8859-15",
+     Reading::single_byte},
+    {"iso-8859-16", "ISO-8859-16", Reading::single_byte},
+    {"cskoi8r koi koi8 koi8-r koi8_r", "KOI8-R", Reading::single_byte},
+    {"koi8-ru koi8-u", "KOI8-U", Reading::single_byte, koi8_u_mended},
+    // And x-mac-system, by which some pages name it.
+    {"csmacintosh mac macintosh x-mac-roman x-mac-system", "MACINTOSH", Reading::single_byte,
+     mac_roman_mended},
+    {"dos-874 iso-8859-11 iso8859-11 iso885911 tis-620 windows-874", "CP874", Reading::single_byte},
+    {"cp1250 windows-1250 x-cp1250", "WINDOWS-1250", Reading::single_byte},
+    {"cp1251 windows-1251 x-cp1251", "WINDOWS-1251", Reading::single_byte},
+    // ISO-8859-1 and ASCII too, which windows-1252 only adds to.
+    {"ansi_x3.4-1968 ascii cp1252 cp819 csisolatin1 ibm819 iso-8859-1 iso-ir-100 iso8859-1 "
+     "iso88591 iso_8859-1 iso_8859-1:1987 l1 latin1 us-ascii windows-1252 x-cp1252",
+     "WINDOWS-1252", Reading::single_byte},
+    {"cp1253 windows-1253 x-cp1253", "WINDOWS-1253", Reading::single_byte},
+    // And ISO-8859-9, which it only adds to.
+    {"cp1254 csisolatin5 iso-8859-9 iso-ir-148 iso8859-9 iso88599 iso_8859-9 iso_8859-9:1989 l5 "
+     "latin5 windows-1254 x-cp1254",
+     "WINDOWS-1254", Reading::single_byte},
+    {"cp1255 windows-1255 x-cp1255", "WINDOWS-1255", Reading::single_byte, windows_1255_mended},
+    {"cp1256 windows-1256 x-cp1256", "WINDOWS-1256", Reading::single_byte},
+    {"cp1257 windows-1257 x-cp1257", "WINDOWS-1257", Reading::single_byte},
+    {"cp1258 windows-1258 x-cp1258", "WINDOWS-1258", Reading::single_byte},
+    {"x-mac-cyrillic x-mac-ukrainian", "MAC-CYRILLIC", Reading::single_byte, mac_cyrillic_mended},
+    {"chinese csgb2312 csiso58gb231280 gb18030 gb2312 gb_2312 gb_2312-80 gbk iso-ir-58 x-gbk",
+     "GB18030", Reading::multi_byte, gb18030_mended, double_byte_leads},
+    {"big5 big5-hkscs cn-big5 csbig5 x-x-big5", "BIG5-HKSCS", Reading::multi_byte, big5_mended,
+     double_byte_leads},
+    {"cseucpkdfmtjapanese euc-jp x-euc-jp", "EUC-JP", Reading::multi_byte, {}, euc_jp_leads},
+    {"csiso2022jp iso-2022-jp", "ISO-2022-JP", Reading::multi_byte},
+    {"csshiftjis ms932 ms_kanji shift-jis shift_jis sjis windows-31j x-sjis", "CP932",
+     Reading::multi_byte, shift_jis_mended, shift_jis_leads},
+    {"cseuckr csksc56011987 euc-kr iso-ir-149 korean ks_c_5601-1987 ks_c_5601-1989 ksc5601 "
+     "ksc_5601 windows-949",
+     "CP949",
+     Reading::multi_byte,
+     {},
+     double_byte_leads},
+    // Browsers refuse these, in whose pages bytes that read as harmless text in ASCII can turn
+    // into markup.
+    {"csiso2022kr hz-gb-2312 iso-2022-cn iso-2022-cn-ext iso-2022-kr replacement", "",
+     Reading::replaced},
+    // A page that declares UTF-16 in bytes that read as ASCII is not in it: browsers read it as
+    // UTF-8.
+    {"csunicode iso-10646-ucs-2 ucs-2 unicode unicodefeff unicodefffe utf-16 utf-16be utf-16le",
+     "UTF-8", Reading::as_they_are},
+    // The bytes of a font of one's own, which browsers read as windows-1252 when a page declares
+    // it.
+    {"x-user-defined", "WINDOWS-1252", Reading::single_byte},
+});
+
+// The first encoding that the system's converter of this name reads.
+constexpr const Encoding& read_by(std::string_view charset) {
+  return *std::ranges::find(encodings, charset, &Encoding::charset);
 }
 
-bool starts_with_word(std::string_view text, std::string_view lower_case_word) {
-  return text.size() >= lower_case_word.size() &&
-         g_ascii_strncasecmp(text.data(), lower_case_word.data(), lower_case_word.size()) == 0;
+constexpr const Encoding& utf_8_encoding = read_by("UTF-8");
+constexpr const Encoding& windows_1252_encoding = read_by("WINDOWS-1252");
+
+// The encoding that a label stands for, in any case, if browsers know it.
+const Encoding* encoding_of_label(std::string_view label) {
+  const auto is_label = [label](const auto& word) {
+    const std::string_view known(word.begin(), word.end());
+    return known.size() == label.size() &&
+           g_ascii_strncasecmp(known.data(), label.data(), label.size()) == 0;
+  };
+  const auto* const found = std::ranges::find_if(encodings, [&](const Encoding& encoding) {
+    return std::ranges::any_of(std::views::split(encoding.labels, ' '), is_label);
+  });
+  return found == encodings.end() ? nullptr : found;
 }
 
-// The charset that a tag declares, as "charset=windows-1252" in the content of
+// The encoding that a tag declares, as "charset=windows-1252" in the content of
 // <META HTTP-EQUIV="Content-Type" CONTENT="text/html; charset=windows-1252"> or as
-// <META charset="utf-8">.
-std::optional<std::string> declared_in(std::string_view tag) {
+// <META charset="utf-8">, if browsers know its label.
+const Encoding* declared_in(std::string_view tag) {
   constexpr std::string_view blanks = " \t\n\r\f";
   constexpr std::string_view name = "charset";
   for (std::size_t at = 0; at < tag.size(); ++at) {
@@ -306,30 +469,34 @@ std::optional<std::string> declared_in(std::string_view tag) {
     value = std::min(tag.find_first_not_of(blanks, value + 1), tag.size());
     if (value < tag.size() && (tag[value] == '"' || tag[value] == '\'')) ++value;
     const std::size_t end = std::min(tag.find_first_of("\"'; \t\n\r\f/>", value), tag.size());
-    if (end > value) return charset_of_label(std::string(tag.substr(value, end - value)));
+    if (const Encoding* encoding = encoding_of_label(tag.substr(value, end - value))) {
+      return encoding;
+    }
   }
-  return std::nullopt;
+  return nullptr;
 }
 
-// The charset that the first META tag outside comments declares, if one does.
-std::optional<std::string> declared_charset(std::string_view page) {
+// The encoding that the first META tag outside comments declares, if one does, passing over those
+// whose label browsers do not know. The page is read as ASCII, which every encoding that a META
+// tag can declare agrees with for the characters of tags.
+const Encoding* declared_encoding(std::string_view page) {
   for (auto at = page.find('<'); at != npos; at = page.find('<', at)) {
-    if (page.substr(at).starts_with(comment_mark)) {
+    const std::string_view rest = page.substr(at + 1);
+    if (rest.starts_with(comment_mark.substr(1))) {
       at = past_comment(page, at);
       continue;
     }
-    const std::string_view rest = page.substr(at + 1);
-    if (!starts_with_word(rest, "meta") || rest.size() == 4 ||
-        std::string_view(" \t\n\r\f/>").find(rest[4]) == npos) {
+    if (!opens_tag(rest)) {
       ++at;
       continue;
     }
-    // A tag that never ends runs to the end of the page, and so each character is in one tag.
-    const std::size_t end = std::min(page.find('>', at), page.size());
-    if (auto charset = declared_in(page.substr(at, end - at))) return charset;
-    at = end;
+    if (is_tag_named(rest, "meta")) {
+      const std::size_t end = past_tag(page, at);
+      if (const Encoding* encoding = declared_in(page.substr(at, end - at))) return encoding;
+    }
+    at = past_tag_and_title(page, at);
   }
-  return std::nullopt;
+  return nullptr;
 }
 
 // Whether a page is valid UTF-8, where a zero byte is a character like any other.
@@ -342,48 +509,119 @@ bool is_utf8(std::string_view page) {
   return true;
 }
 
-// The page read in a charset, in UTF-8, or nothing if GLib cannot convert from it. A byte that does
-// not stand for a character there becomes U+FFFD, and the bytes after it are read as usual; so
-// does a character cut off by the end of the page.
-std::optional<std::string> converted(std::string_view page, const std::string& charset) {
-  // GLib answers (GIConv) -1 for a charset that it cannot convert from.
-  struct Converter {
-    GIConv handle;
-    bool opened() const { return reinterpret_cast<std::intptr_t>(handle) != -1; }
-    ~Converter() {
-      if (opened()) g_iconv_close(handle);
+constexpr std::size_t ascii_size = 0x80;
+
+// What each byte from 0x80 on stands for in a single-byte encoding, in UTF-8.
+using AboveAscii = std::array<std::string, 0x100 - ascii_size>;
+
+// The bytes above ASCII in a single-byte encoding, or nothing if the system cannot convert from its
+// charset. A byte from 0x80 to 0x9F that the charset leaves empty stands for the control of that
+// number, as browsers read windows-1252 and the code pages like it; any other byte that stands for
+// no character becomes U+FFFD.
+std::optional<AboveAscii> above_ascii_in(const Encoding& encoding) {
+  auto conversion = Conversion::between(std::string(encoding.charset), "UTF-8");
+  if (!conversion) return std::nullopt;
+  constexpr std::size_t controls_end = 0xA0;
+  const auto leave_empty = [](std::string_view, bool, const std::string&) {
+    return std::size_t{1};
+  };
+  AboveAscii characters;
+  for (std::size_t byte = ascii_size; byte <= 0xFF; ++byte) {
+    const char input = static_cast<char>(byte);
+    std::string& character = characters[byte - ascii_size];
+    character = (*conversion)({&input, 1}, leave_empty);
+    if (character.empty()) {
+      character = byte < controls_end ? utf8_of(static_cast<gunichar>(byte)) : replacement;
     }
-  } converter{g_iconv_open("UTF-8", charset.c_str())};
-  if (!converter.opened()) return std::nullopt;
-  constexpr std::string_view replacement = "\uFFFD";
-  std::string text;
-  text.reserve(page.size());
-  std::array<gchar, 4096> buffer{};
-  gchar* in = const_cast<gchar*>(page.data());
-  for (gsize in_left = page.size(); in_left > 0;) {
-    gchar* out = buffer.data();
-    gsize out_left = buffer.size();
-    const bool stopped =
-        g_iconv(converter.handle, &in, &in_left, &out, &out_left) == static_cast<gsize>(-1);
-    const int error = errno;
-    text.append(buffer.data(), static_cast<std::size_t>(out - buffer.data()));
-    if (!stopped || error == E2BIG) continue;
-    text.append(replacement);
-    if (error == EINVAL) break;
-    ++in;
-    --in_left;
   }
-  return text;
+  for (const auto [bytes, character] : encoding.mended) {
+    characters[static_cast<unsigned char>(bytes[0]) - ascii_size] = utf8_of(character);
+  }
+  return characters;
 }
 
-// Whether the characters that tags and their declarations are written in stand for themselves in
-// a charset: those of ASCII but for the few that national variants of it, and Shift_JIS, give to
-// other characters, such as the backslash and the tilde.
-bool keeps_ascii(const std::string& charset) {
-  constexpr std::string_view markup =
-      "\t\n\r !\"%&'()*+,-./0123456789:;<=>?"
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz";
-  return converted(markup, charset) == markup;
+// A page in a single-byte encoding, in UTF-8, or nothing if the system cannot convert from its
+// charset.
+std::optional<std::string> read_single_byte(std::string_view page, const Encoding& encoding) {
+  const std::optional<AboveAscii> above_ascii = above_ascii_in(encoding);
+  if (!above_ascii) return std::nullopt;
+  std::string text;
+  text.reserve(page.size());
+  const auto is_above = [](char byte) { return static_cast<unsigned char>(byte) >= ascii_size; };
+  for (auto at = page.begin();;) {
+    const auto above = std::find_if(at, page.end(), is_above);
+    text.append(at, above);
+    if (above == page.end()) return text;
+    text.append((*above_ascii)[static_cast<unsigned char>(*above) - ascii_size]);
+    at = above + 1;
+  }
+}
+
+// A page in UTF-8, converted from a charset with `mend` where the system's converter stops, or
+// nothing if it cannot convert from the charset.
+std::optional<std::string> converted(std::string_view page, std::string_view charset,
+                                     const Conversion::Mend& mend) {
+  auto conversion = Conversion::between(std::string(charset), "UTF-8");
+  if (!conversion) return std::nullopt;
+  return (*conversion)(page, mend);
+}
+
+// Whether the bytes where the converter stops are a character of two bytes that the encoding
+// lacks, as browsers read them: a byte that may begin one takes the next along, unless that is a
+// character of ASCII, which is read again.
+bool begins_pair(std::string_view rest, std::span<const ByteRange> leads) {
+  if (rest.size() < 2 || static_cast<unsigned char>(rest[1]) < 0x80) return false;
+  const auto lead = static_cast<unsigned char>(rest[0]);
+  return std::ranges::any_of(
+      leads, [lead](const ByteRange& range) { return lead >= range.first && lead <= range.last; });
+}
+
+// A page in a multi-byte encoding, in UTF-8, or nothing if the system cannot convert from its
+// charset. Where the converter stops, mended bytes stand for their character; otherwise a
+// character that the encoding lacks becomes U+FFFD, and so does one that the end of the page cuts
+// off.
+std::optional<std::string> read_multi_byte(std::string_view page, const Encoding& encoding) {
+  const auto mend = [&encoding](std::string_view rest, bool cut_short, std::string& text) {
+    const auto known = std::ranges::find_if(
+        encoding.mended, [rest](const Mended& mended) { return rest.starts_with(mended.bytes); });
+    if (!cut_short && known != encoding.mended.end()) {
+      text.append(utf8_of(known->character));
+      return known->bytes.size();
+    }
+    text.append(replacement);
+    if (cut_short) return rest.size();
+    return begins_pair(rest, encoding.leads) ? std::size_t{2} : std::size_t{1};
+  };
+  return converted(page, encoding.charset, mend);
+}
+
+// A page in UTF-16, in UTF-8, or nothing if the system cannot convert from the charset. Half of a
+// pair of units without its other half becomes U+FFFD, and the page is read on from the next unit;
+// so does a unit that the end of the page cuts off.
+std::optional<std::string> read_utf16(std::string_view page, std::string_view charset) {
+  return converted(page, charset, [](std::string_view rest, bool cut_short, std::string& text) {
+    constexpr std::size_t unit = 2;
+    text.append(replacement);
+    return cut_short ? rest.size() : unit;
+  });
+}
+
+// A page in UTF-8, read in an encoding; as it is if the system cannot convert from the charset.
+std::string read_in(std::string page, const Encoding& encoding) {
+  std::optional<std::string> text;
+  switch (encoding.reading) {
+    case Reading::as_they_are:
+      return page;
+    case Reading::single_byte:
+      text = read_single_byte(page, encoding);
+      break;
+    case Reading::multi_byte:
+      text = read_multi_byte(page, encoding);
+      break;
+    case Reading::replaced:
+      return page.empty() ? "" : std::string(replacement);
+  }
+  return text ? *std::move(text) : page;
 }
 
 RecordPart link_part(std::string_view target, std::string_view title, const Folders& folders) {
@@ -418,20 +656,18 @@ std::string decoded(std::string_view html) {
 }
 
 std::string in_utf8(std::string page) {
-  // A byte order mark names the charset before anything that the page declares, as browsers read
+  // A byte order mark names the encoding before anything that the page declares, as browsers read
   // it. That of UTF-8 stays, as a character like any other.
   for (const auto& [mark, charset] :
        {std::pair{utf16le_mark, "UTF-16LE"}, {utf16be_mark, "UTF-16BE"}}) {
     if (!page.starts_with(mark)) continue;
-    auto text = converted(std::string_view(page).substr(mark.size()), charset);
+    auto text = read_utf16(std::string_view(page).substr(mark.size()), charset);
     return text ? *std::move(text) : page;
   }
-  std::optional<std::string> declared =
-      page.starts_with(utf8_mark) ? "UTF-8" : declared_charset(page);
-  if (declared && declared != "UTF-8" && !keeps_ascii(*declared)) declared.reset();
-  if (declared == "UTF-8" || (!declared && is_utf8(page))) return page;
-  auto text = converted(page, declared.value_or("WINDOWS-1252"));
-  return text ? *std::move(text) : page;
+  const Encoding* encoding =
+      page.starts_with(utf8_mark) ? &utf_8_encoding : declared_encoding(page);
+  if (encoding == nullptr) encoding = is_utf8(page) ? &utf_8_encoding : &windows_1252_encoding;
+  return read_in(std::move(page), *encoding);
 }
 
 void get_parts(const std::string& path, const Fields::PartSink& sink) {

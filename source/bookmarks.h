@@ -21,16 +21,19 @@ inline constexpr std::size_t max_folders = 64;
 // other reference, one without its semicolon and a number that is no character are left as written.
 std::string decoded(std::string_view html);
 
-// A page in UTF-8. It is read in the charset that its first META tag declares, as browsers read
-// the name: windows-1252 stands for ISO-8859-1 and ASCII as well, and MacRoman for x-mac-roman and
-// x-mac-system. A page that declares nothing, a charset that GLib does not know, or one in which
-// the characters of its tags are not those of ASCII, is read as it is if it is valid UTF-8, and as
-// windows-1252 otherwise. A byte that stands for no character in
-// the charset becomes U+FFFD. A page in UTF-8 is returned as it is, even with invalid bytes.
+// A page in UTF-8. A byte order mark of UTF-16 names its encoding; otherwise the page is read in
+// the encoding that its first META tag outside comments declares by a label that browsers know, and
+// as browsers read it: ISO-8859-1 and ASCII as windows-1252, for instance, and EUC-KR with the
+// extensions of Windows. A page that declares none is read as it is if it is valid UTF-8, and as
+// windows-1252 otherwise. A byte that stands for no character in the encoding becomes U+FFFD, and
+// a page that declares one of the encodings that browsers refuse, such as ISO-2022-KR, is one
+// U+FFFD. A page in UTF-8 is returned as it is, even with invalid bytes. Throws std::bad_alloc when
+// memory runs out.
 std::string in_utf8(std::string page);
 
 // A link without a target or without a title is reported and left out. Comments are passed over,
-// from "<!--" to the next "-->", or to the end of the page if none closes them.
+// from "<!--" to the next "-->", or to the end of the page if none closes them; a "<!--" in a tag
+// or in a title opens none.
 void get_parts(const std::string& path, const Fields::PartSink& sink);
 
 KindPtr<Source> Src();

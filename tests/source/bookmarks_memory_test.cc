@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 
 #include <new>
+#include <string_view>
+#include <utility>
 
 #include "source/bookmarks.h"
 #include "tests/support/failing_allocations.h"
@@ -20,25 +22,33 @@ std::vector<std::string> titles(const std::string& path) {
 TEST(BookmarksOutOfMemory, AReadingThatFailsLeavesNothingBehind) {
   if (!FailingAllocations::available()) GTEST_SKIP();
   ScratchDirectory directory;
-  const std::string path = directory.write(
-      "b.html",
-      "<META CONTENT=\"text/html; charset=x-mac-roman\">\n<!-- a\n comment -->"
-      "<DL><p><DT><H3>Caf\x8e</H3><DL><p>\n<DT><A HREF=\"u\">\xd2T\x8e\xd3</A>\n</DL>");
-  const std::vector<std::string> expected = {"\u201cT\u00e9\u201d"};
-  ASSERT_EQ(titles(path), expected);  // and the pattern is made, once for all
-  for (std::size_t n = 1;; ++n) {
-    FailingAllocations::fail_at(n);
-    std::vector<std::string> read;
-    try {
-      read = titles(path);
-    } catch (const std::bad_alloc&) {
+  // A page read through the table of a single-byte encoding, and one through the converter of a
+  // multi-byte one, mended where it stops.
+  const std::pair<std::string_view, std::string_view> pages[] = {
+      {"<META CONTENT=\"text/html; charset=x-mac-roman\">\n<!-- a\n comment -->"
+       "<DL><p><DT><H3>Caf\x8e</H3><DL><p>\n<DT><A HREF=\"u\">\xd2T\x8e\xd3</A>\n</DL>",
+       "\u201cT\u00e9\u201d"},
+      {"<meta charset=shift_jis><TITLE><!--</TITLE><DL><DT><A HREF=\"~u\">\x82\xa0\x85\x9f\x80</A>",
+       "\u3042\ufffd\u0080"},
+  };
+  for (const auto& [page, title] : pages) {
+    const std::string path = directory.write("b.html", page);
+    const std::vector<std::string> expected = {std::string(title)};
+    ASSERT_EQ(titles(path), expected);  // and the pattern is made, once for all
+    for (std::size_t n = 1;; ++n) {
+      FailingAllocations::fail_at(n);
+      std::vector<std::string> read;
+      try {
+        read = titles(path);
+      } catch (const std::bad_alloc&) {
+      }
+      FailingAllocations::stop();
+      if (!FailingAllocations::failed()) {
+        EXPECT_EQ(read, expected);
+        break;
+      }
+      ASSERT_EQ(titles(path), expected) << n;
     }
-    FailingAllocations::stop();
-    if (!FailingAllocations::failed()) {
-      EXPECT_EQ(read, expected);
-      break;
-    }
-    ASSERT_EQ(titles(path), expected) << n;
   }
 }
 
