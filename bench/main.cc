@@ -1,7 +1,9 @@
 // bench PATH imports a file or a directory and prints its figures, one to a line.
 // bench alone prints the table for generated collections of VELKARO_BENCH_SIZE objects (100,000).
+// bench --collaboration prints its row for the papers of large collaborations alone.
 #include <cstdlib>
 #include <iostream>
+#include <string_view>
 
 #include "bench/measurements.h"
 #include "bench/table.h"
@@ -32,7 +34,14 @@ int table_size() {
 int main(int argc, char** argv) {
   using namespace velkaro::bench;
   try {
-    argc > 1 ? print_figures(argv[1]) : print_table(table_size());
+    const std::string_view argument = argc > 1 ? argv[1] : "";
+    if (argument.empty()) {
+      print_table(table_size());
+    } else if (argument == "--collaboration") {
+      print_collaboration(table_size());
+    } else {
+      print_figures(argv[1]);
+    }
     return EXIT_SUCCESS;
   } catch (const std::exception& error) {
     std::cerr << velkaro::reason_of(error) << '\n';

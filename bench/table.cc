@@ -23,6 +23,8 @@ struct Run {
   Figures lock;
   Figures window;
   std::vector<Figures> growth;  // a tenth, then the whole, for each kind in growth_kinds
+  Figures collaboration_sqlite;
+  Figures collaboration;
 };
 
 struct Kind {
@@ -88,12 +90,30 @@ std::vector<Figures> in_turns(const std::vector<std::function<Figures()>>& measu
   return least;
 }
 
+// Papers of large collaborations, in proportion to the size: 300 of them at 100,000 objects.
+int collaboration_count(int size) { return std::max(1, size * 3 / 1'000); }
+
+void measure_collaboration(const Style& style, int size, Run& run) {
+  const int count = collaboration_count(size);
+  const ScratchDirectory directory;
+  const std::string papers = generate(write_collaboration_papers, directory, count, style);
+  const std::vector<Figures> compared = in_turns({
+      [&] {
+        return in_fresh_process(
+            [&] { return measure_yardstick(collaboration_papers(count, style)); });
+      },
+      [&] { return fresh(measure_import, papers); },
+  });
+  run.collaboration_sqlite = compared[0];
+  run.collaboration = compared[1];
+}
+
 Run measure_style(const Style& style, int size) {
   const ScratchDirectory directory;
   const std::string bibliography = generate(write_bibliography, directory, size, style);
   Run run;
   const std::vector<Figures> compared = in_turns({
-      [&] { return in_fresh_process([&] { return measure_yardstick(size, style); }); },
+      [&] { return in_fresh_process([&] { return measure_yardstick(articles(size, style)); }); },
       [&] { return fresh(measure_daily_use, bibliography); },
       [&] { return fresh(measure_rules_and_well, bibliography); },
       [&] { return measure_window(bibliography, size); },
@@ -112,12 +132,21 @@ Run measure_style(const Style& style, int size) {
       run.growth.push_back(figures);
     }
   }
+  measure_collaboration(style, size, run);
   return run;
 }
 
 class Table {
  public:
-  explicit Table(std::vector<Run> runs) : runs_(std::move(runs)) {}
+  // Prints the header, with a column for each style.
+  Table(int size, const std::vector<const Style*>& styles, std::vector<Run> runs)
+      : runs_(std::move(runs)) {
+    std::cout << "| at " << size << " objects";
+    for (const Style* style : styles) std::cout << " | " << style->name;
+    std::cout << " | at most |\n|---|";
+    for (std::size_t i = 0; i < styles.size(); ++i) std::cout << "---|";
+    std::cout << "---|\n";
+  }
 
   void row(const std::string& what, const std::string& target,
            const std::function<Cell(const Run&)>& cell) const {
@@ -139,20 +168,29 @@ std::string times(double limit) {
   return text.str();
 }
 
+void collaboration_row(const Table& table, int size) {
+  table.row("import of " + std::to_string(collaboration_count(size)) + " papers of 3000 authors",
+            times(3), [](const Run& r) {
+              return relative(r.collaboration["import_s"], " s", "SQLite's load",
+                              r.collaboration_sqlite["load_s"], 3);
+            });
+}
+
+const std::vector<const Style*> styles = {&Style::plain(), &Style::wordy()};
+
 }  // namespace
 
+void print_collaboration(int size) {
+  std::vector<Run> runs(styles.size());
+  for (std::size_t s = 0; s < styles.size(); ++s) measure_collaboration(*styles[s], size, runs[s]);
+  collaboration_row(Table(size, styles, std::move(runs)), size);
+}
+
 void print_table(int size) {
-  const std::vector<const Style*> styles = {&Style::plain(), &Style::wordy()};
   std::vector<Run> runs(styles.size());
   std::ranges::transform(styles, runs.begin(),
                          [&](const Style* s) { return measure_style(*s, size); });
-  const Table table(std::move(runs));
-
-  std::cout << "| at " << size << " objects";
-  for (const Style* style : styles) std::cout << " | " << style->name;
-  std::cout << " | at most |\n|---|";
-  for (std::size_t i = 0; i < styles.size(); ++i) std::cout << "---|";
-  std::cout << "---|\n";
+  const Table table(size, styles, std::move(runs));
 
   table.row("import of a bibliography", times(2), [](const Run& r) {
     return relative(r.use["import_s"], " s", "SQLite's load", r.sqlite["load_s"], 2);
@@ -200,6 +238,7 @@ void print_table(int size) {
                                 r.growth[2 * k]["import_s"], 14);
               });
   }
+  collaboration_row(table, size);
 }
 
 }  // namespace velkaro::bench

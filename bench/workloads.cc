@@ -121,15 +121,17 @@ struct World {
   }
 };
 
+std::string author(const std::string& name) {
+  return capitalised(name) + ", " + to_upper(name.back()) + ".";
+}
+
 Article article(World& world, int number) {
   Dice& dice = world.dice;
   Article a;
   const Style& style = world.style;
   const std::vector<std::string> people =
       world.people.draw(dice, dice.between(style.fewest_authors, style.most_authors));
-  for (const std::string& name : people) {
-    a.authors.push_back(capitalised(name) + ", " + to_upper(name.back()) + ".");
-  }
+  std::ranges::transform(people, std::back_inserter(a.authors), author);
   a.title = world.words.draw(dice, dice.between(style.fewest_title_words, style.most_title_words));
   const std::string& place = world.places.draw(dice);
   a.journal = {"journal", "of", place, place.substr(1, 3) + "ology"};
@@ -183,15 +185,45 @@ std::vector<Article> articles(int count, const Style& style) {
   return all;
 }
 
-std::string write_bibliography(const ScratchDirectory& directory, int count, const Style& style) {
+std::vector<Article> collaboration_papers(int count, const Style& style) {
+  constexpr std::size_t authors = 3'000;
+  World world(style);
+  std::vector<Article> all = articles(count, style);
+  for (Article& paper : all) {
+    paper.authors.clear();
+    for (std::set<std::string> known; paper.authors.size() < authors;) {
+      const std::string& person = world.people.draw(world.dice);
+      if (known.insert(person).second) paper.authors.push_back(author(person));
+    }
+  }
+  return all;
+}
+
+namespace {
+
+std::string write_articles(const ScratchDirectory& directory, const std::string& name,
+                           const std::vector<Article>& all) {
   std::string text;
-  for (const Article& a : articles(count, style)) {
+  for (const Article& a : all) {
     text += "@article{" + a.key + ",\n  author = {" + join(a.authors, " and ") + "},\n  title = {" +
             join(a.title, " ") + "},\n  journal = {" + join(a.journal, " ") + "},\n  keywords = {" +
             join(a.keywords, ", ") + "},\n  volume = " + to_string(a.volume) + ",\n  pages = {" +
             a.pages + "},\n  year = " + to_string(a.year) + "\n}\n\n";
   }
-  return directory.write(style.name + "-articles-" + to_string(count) + ".bib", text);
+  return directory.write(name, text);
+}
+
+}  // namespace
+
+std::string write_bibliography(const ScratchDirectory& directory, int count, const Style& style) {
+  return write_articles(directory, style.name + "-articles-" + to_string(count) + ".bib",
+                        articles(count, style));
+}
+
+std::string write_collaboration_papers(const ScratchDirectory& directory, int count,
+                                       const Style& style) {
+  return write_articles(directory, style.name + "-collaboration-" + to_string(count) + ".bib",
+                        collaboration_papers(count, style));
 }
 
 std::string write_mailbox(const ScratchDirectory& directory, int count, const Style& style) {

@@ -46,8 +46,14 @@ struct Style {
 // The smaller of two collections is the beginning of the larger.
 std::vector<Article> articles(int count, const Style& style);
 
+// Papers of large collaborations: articles as the style makes them, except that each has 3,000
+// different authors, drawn as the style draws people.
+std::vector<Article> collaboration_papers(int count, const Style& style);
+
 // Each writes a collection and returns the path to import.
 std::string write_bibliography(const ScratchDirectory& directory, int count, const Style& style);
+std::string write_collaboration_papers(const ScratchDirectory& directory, int count,
+                                       const Style& style);
 std::string write_mailbox(const ScratchDirectory& directory, int count, const Style& style);
 std::string write_bookmarks(const ScratchDirectory& directory, int count, const Style& style);
 std::string write_image_tree(const ScratchDirectory& directory, int count, const Style& style);

@@ -147,13 +147,12 @@ constexpr const char* count_title_words =
 
 }  // namespace
 
-Figures measure_yardstick(int article_count, const Style& style) {
+Figures measure_yardstick(const std::vector<Article>& all) {
   // SQLite runs as its users run it: with the C library's allocator, and the pages that the system
   // gives a program that does not ask for huge ones. The benchmark asks for them for the engine,
   // whose heap they are part of.
   if (huge_pages_on_request()) prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0);
   SystemHeap::use();
-  const std::vector<Article> all = articles(article_count, style);
   Facts facts;
   Figures figures;
   figures.add("load_s", seconds([&] { load(facts, all); }));

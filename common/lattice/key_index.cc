@@ -18,21 +18,32 @@ KeyIndex::KeyIndex() {
 
 // A walk down the tree waits for memory at every level. The walks for all the keys go down
 // together, and each asks for what it reads next a step ahead, so that their waits overlap.
-void KeyIndex::find_needing(std::span<const std::string_view> offered, NodeList& found) const {
+void KeyIndex::find_needing(std::span<const std::string_view> offered, NodeList& found,
+                            std::vector<Reach>* reached) const {
   struct Walk {
     Index branch;
     std::string_view rest;  // of the key, past the labels above the branch
+    Index entered;          // the last branch whose label the key went on as
+    std::size_t key;        // in offered
   };
   std::vector<Walk> walks;
   walks.reserve(offered.size());
-  for (const std::string_view key : offered) walks.push_back({root, key});
+  for (std::size_t k = 0; k < offered.size(); ++k) walks.push_back({root, offered[k], root, k});
+  if (reached != nullptr) reached->assign(offered.size(), {root, 0});
+  const auto stop = [&](const Walk& walk) {
+    if (reached != nullptr) {
+      (*reached)[walk.key] = {walk.entered, offered[walk.key].size() - walk.rest.size()};
+    }
+    return false;
+  };
 
   // Into the branch, if the key goes on as its label does.
   const auto enter = [&](Walk& walk) {
     const Branch& branch = branches_[walk.branch];
     const std::size_t shared = shared_length(branch.label, walk.rest);
-    if (shared < branch.label.size()) return false;
+    if (shared < branch.label.size()) return stop(walk);
     walk.rest.remove_prefix(shared);
+    walk.entered = walk.branch;
     __builtin_prefetch(branch.children.data());
     __builtin_prefetch(&postings_[branch.needing]);
     return true;
@@ -42,7 +53,7 @@ void KeyIndex::find_needing(std::span<const std::string_view> offered, NodeList&
     collect(branches_[walk.branch].needing, found);
     walk.branch = child_for(walk.branch, walk.rest);
     __builtin_prefetch(&branches_[walk.branch]);
-    return walk.branch != root;
+    return walk.branch != root || stop(walk);
   };
   const auto keep_if = [&](const auto& step) {
     std::size_t kept = 0;
@@ -82,13 +93,22 @@ KeyIndex::Index KeyIndex::child_for(Index parent, std::string_view key) const {
   return root;
 }
 
-KeyIndex::Index KeyIndex::insert(std::string_view key) {
-  Index branch = root;
+void KeyIndex::add_offers(std::span<const std::string_view> keys, std::span<const Reach> reached,
+                          NodeId node) {
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    post(branches_[insert(keys[k], k < reached.size() ? reached[k] : Reach{root, 0})].offering,
+         node);
+  }
+}
+
+KeyIndex::Index KeyIndex::insert(std::string_view key, Reach from) {
+  Index branch = from.branch;
+  key.remove_prefix(from.length);
   while (!key.empty()) {
-    const Index child = child_for(branch, key);
+    Index child = child_for(branch, key);
     if (child == root) return add_child(branch, {std::string(key)});
     const std::size_t shared = shared_length(branches_[child].label, key);
-    if (shared < branches_[child].label.size()) split(child, shared);
+    if (shared < branches_[child].label.size()) child = split(branch, child, shared);
     key.remove_prefix(shared);
     branch = child;
   }
@@ -105,19 +125,21 @@ KeyIndex::Index KeyIndex::add_child(Index parent, Branch child) {
   return index;
 }
 
-// The branch keeps the start of its label, and hands all else down to a new child.
-void KeyIndex::split(Index branch, std::size_t at) {
-  Branch tail{branches_[branch].label.substr(at)};
-  std::vector<std::pair<char, Index>> children;
-  children.reserve(1);
+// A new branch takes the start of the label, between the branch and its parent, so that the branch
+// keeps all else and the text that leads to it. Returns the new branch.
+KeyIndex::Index KeyIndex::split(Index parent, Index branch, std::size_t at) {
+  Branch head{branches_[branch].label.substr(0, at)};
+  head.children.reserve(1);
   branches_.make_room();
 
-  Branch& head = branches_[branch];
-  tail.needing = std::exchange(head.needing, end_of_list);
-  tail.offering = std::exchange(head.offering, end_of_list);
-  tail.children = std::exchange(head.children, std::move(children));
-  head.label.resize(at);
-  add_child(branch, std::move(tail));
+  const auto index = static_cast<Index>(branches_.size());
+  std::string& label = branches_[branch].label;
+  head.children.emplace_back(label[at], branch);
+  label.erase(0, at);
+  std::ranges::find(branches_[parent].children, branch, &std::pair<char, Index>::second)->second =
+      index;
+  branches_.emplace_back(std::move(head));
+  return index;
 }
 
 void KeyIndex::post(Index& list, NodeId node) {

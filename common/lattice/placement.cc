@@ -32,6 +32,9 @@ class Offers {
 
   std::span<const std::string_view> all() const { return views_; }
 
+  // Where each key reached in the index, once found; filing the keys then starts there.
+  std::vector<KeyIndex::Reach> reached;
+
  private:
   std::string keys_;                     // one after the other
   std::vector<std::string_view> views_;  // into keys_, which no longer changes
@@ -39,7 +42,7 @@ class Offers {
 
 void add_to_index(Lattice& lattice, const LatticeNode& n, const Offers& offers) {
   if (!n.is_value) lattice.index.add_need(lattice.feat.need(n.f), n.id);
-  for (const std::string_view key : offers.all()) lattice.index.add_offer(key, n.id);
+  lattice.index.add_offers(offers.all(), offers.reached, n.id);
 }
 
 // Those of the nodes that the index named that are still in the lattice, each once. A node that was
@@ -58,10 +61,10 @@ NodeSet fitted(const NodeList& nodes) {
   return NodeSet::of_list(NodeList(nodes.begin(), nodes.end()));
 }
 
-NodeSet find_sups(Lattice& lattice, const Feature& f, const Offers& offers) {
+NodeSet find_sups(Lattice& lattice, const Feature& f, Offers& offers) {
   while (!is_indexed(lattice)) index_some(lattice);
   NodeList candidates;
-  lattice.index.find_needing(offers.all(), candidates);
+  lattice.index.find_needing(offers.all(), candidates, &offers.reached);
   NodeList above = in_lattice(lattice, std::move(candidates));
   std::erase_if(above, [&](NodeId id) { return !entails(lattice, f, lattice[id].f); });
 
@@ -140,7 +143,7 @@ Placed alloc_opt(Lattice& lattice, const Feature& f) {
   if (const auto known = lattice.feat_table.find(f)) return {*known, false};
 
   LatticeNode x(max_id(lattice), f);
-  const Offers offers(lattice.feat, f);
+  Offers offers(lattice.feat, f);
   x.sup = prof<"Node.alloc.sup">([&] { return find_sups(lattice, f, offers); });
   if (x.sup.cardinal() == 1) {
     if (LatticeNode& only = lattice[*x.sup.begin()]; entails(lattice, only.f, f)) {
@@ -219,7 +222,7 @@ void unlink(Lattice& lattice, NodeId id) {
 
 void relink(Lattice& lattice, NodeId id) {
   LatticeNode& n = lattice[id];
-  const Offers offers(lattice.feat, n.f);
+  Offers offers(lattice.feat, n.f);
   Undo::replace(n.sup, find_sups(lattice, n.f, offers));
   Undo::replace(n.sub, n.is_value ? NodeSet() : find_subs(lattice, n.f, n.sup));
   link(lattice, n, offers);
