@@ -8,6 +8,7 @@
 #include "common/context/do_update.h"
 #include "common/lattice/placement.h"
 #include "src/platform/memory.h"
+#include "src/platform/platform.h"
 #include "src/platform/reserve.h"
 #include "src/support/profile.h"
 #include "src/support/undo.h"
@@ -65,11 +66,10 @@ Context::~Context() {
 // Indexing is no change to the context, and nobody waits for it: if memory runs out for it, it is
 // put off for a while, and the first placement does it if that comes sooner.
 void Context::apply_updates() {
-  using Clock = std::chrono::steady_clock;
   constexpr auto pause_after_running_out = std::chrono::seconds(1);
-  std::optional<Clock::time_point> index_after;
+  std::optional<std::chrono::steady_clock::time_point> index_after;
   const auto index_due = [&] {
-    if (index_after && Clock::now() < *index_after) return false;
+    if (index_after && Platform::current().steady_now() < *index_after) return false;
     index_after.reset();
     return !Node::is_indexed(workspace_->lattice());
   };
@@ -86,7 +86,7 @@ void Context::apply_updates() {
         Node::index_some(workspace_->lattice());
       } catch (const std::bad_alloc&) {
         Reserve::release();
-        index_after = Clock::now() + pause_after_running_out;
+        index_after = Platform::current().steady_now() + pause_after_running_out;
       }
     }
   }

@@ -36,6 +36,10 @@ Platform& Platform::current() { return *platform_in_force(); }
 
 std::time_t Platform::now() { return std::time(nullptr); }
 
+std::chrono::steady_clock::time_point Platform::steady_now() {
+  return std::chrono::steady_clock::now();
+}
+
 std::string Platform::os_type() {
 #ifdef __CYGWIN__
   return "Cygwin";

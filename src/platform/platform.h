@@ -1,10 +1,11 @@
 // The one seam to the operating system for whatever a test may need to fix, record or break: the
-// clock, the system type, starting programs, and the steps of replacing a file.
+// clocks, the system type, starting programs, and the steps of replacing a file.
 #pragma once
 
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -35,6 +36,8 @@ class Platform {
 
   // Seconds since the epoch.
   virtual std::time_t now();
+  // A clock that only goes forward, for how long to wait.
+  virtual std::chrono::steady_clock::time_point steady_now();
 
   // "Unix", "Cygwin", "Win32" or another name.
   virtual std::string os_type();

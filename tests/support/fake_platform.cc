@@ -4,6 +4,26 @@
 
 namespace velkaro {
 
+void FakePlatform::set_steady_clock(std::chrono::steady_clock::time_point at) {
+  const std::lock_guard lock(steady_guard_);
+  steady_ = at;
+  steady_reads_ = 0;
+}
+
+bool FakePlatform::steady_clock_read(int times) {
+  std::unique_lock lock(steady_guard_);
+  return steady_read_.wait_for(lock, std::chrono::minutes(1),
+                               [&] { return steady_reads_ >= times; });
+}
+
+std::chrono::steady_clock::time_point FakePlatform::steady_now() {
+  const std::lock_guard lock(steady_guard_);
+  if (!steady_) return Platform::steady_now();
+  ++steady_reads_;
+  steady_read_.notify_all();
+  return *steady_;
+}
+
 bool FakePlatform::fails() {
   if (!failure_pending() || --until_failure_ > 0) return false;
   errno = EIO;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 
 #include "src/platform/platform.h"
@@ -7,7 +10,7 @@
 namespace velkaro {
 
 // The platform in force for as long as it lives. It records launches instead of making them, and
-// can fix the clock, pose as another system, or fail one file operation.
+// can fix the clocks, pose as another system, or fail one file operation.
 class FakePlatform : public Platform {
  public:
   using Command = std::vector<std::string>;
@@ -20,7 +23,14 @@ class FakePlatform : public Platform {
   // Whether that operation is still to come.
   bool failure_pending() const { return until_failure_ > 0; }
 
+  // Stops the steady clock at this time, for every thread, until it is set again.
+  void set_steady_clock(std::chrono::steady_clock::time_point at);
+  // Waits until the steady clock has been read so many times since it was last set. False if that
+  // has not come within a minute, as when nothing reads it any more.
+  bool steady_clock_read(int times);
+
   std::time_t now() override { return time ? *time : Platform::now(); }
+  std::chrono::steady_clock::time_point steady_now() override;
   std::string os_type() override { return system; }
   void launch(const Command& command, Launch /*how*/) override { launched.push_back(command); }
 
@@ -37,6 +47,10 @@ class FakePlatform : public Platform {
   bool fails();
 
   int until_failure_ = 0;
+  std::mutex steady_guard_;
+  std::condition_variable steady_read_;
+  std::optional<std::chrono::steady_clock::time_point> steady_;
+  int steady_reads_ = 0;
   Override in_force_{*this};
 };
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <exception>
 #include <thread>
+#include <utility>
 
 #include "tests/common/context/library.h"
 #include "tests/support/failing_allocations.h"
@@ -127,6 +128,36 @@ TEST_P(OpenOutOfMemory, WhileTheIndexIsFilledLeavesItToBeFilledLater) {
     EXPECT_EQ(context.count("Made"), 1);
     EXPECT_EQ(context.count("year in 1950 .. 1999"), before[4] + 1);
   }
+}
+
+// Indexing that ran out is put off for a second, rather than tried again at once to run out again.
+// The steady clock stands an hour back, so that the update thread's wait for the end of the pause
+// is over at once, and it asks the time again and again while it pauses. Each time that the clock
+// is set, three readings take the thread through a whole round of its work with the new time.
+TEST_P(OpenOutOfMemory, PausesIndexingForASecondAfterRunningOut) {
+  using namespace std::chrono_literals;
+  const bool all_after = GetParam();
+  if (!FailingAllocations::available()) GTEST_SKIP() << "operator new is not ours to replace";
+  context.wait_updates();
+  context.save("to_index");
+  const auto ran_out = std::chrono::steady_clock::now() - 1h;
+  platform.set_steady_clock(ran_out);
+  {
+    const Lock lock;
+    context.load("to_index");
+    FailingAllocations::fail_at(1, all_after, true);
+  }
+  ASSERT_TRUE(platform.steady_clock_read(3));
+  ASSERT_TRUE(FailingAllocations::failed());
+
+  for (const auto& [later, tried] : {std::pair{999ms, false}, {1000ms, true}}) {
+    SCOPED_TRACE(std::to_string(later.count()) + " ms later");
+    FailingAllocations::fail_at(1, all_after, true);
+    platform.set_steady_clock(ran_out + later);
+    ASSERT_TRUE(platform.steady_clock_read(3));
+    EXPECT_EQ(FailingAllocations::failed(), tried);
+  }
+  FailingAllocations::stop();
 }
 
 INSTANTIATE_TEST_SUITE_P(EachAllocation, OpenOutOfMemory, testing::Bool(),

@@ -9,6 +9,7 @@
 #include <regex>
 
 #include "src/platform/files.h"
+#include "src/platform/reserve.h"
 #include "tests/support/failing_allocations.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/test_context.h"
@@ -432,8 +433,17 @@ TEST_P(UpdateOutOfMemory, UndoesTheUpdateWholeAndReportsIt) {
     // With nothing left at all, not even the report can be made.
     EXPECT_TRUE(reports.size() == 1 || (all_after && reports.empty())) << reports.size();
     for (const std::string& report : reports) EXPECT_THAT(report, HasSubstr("Memory ran out"));
+    // The room that running out let go is held again once the work that failed has gone.
+    EXPECT_TRUE(Threads_common::mutex(Reserve::held));
     return true;
   });
+}
+
+// A context holds room for running out from the start, before any work has needed it.
+TEST(RoomForRunningOut, IsHeldByAContextFromTheStart) {
+  Threads_common::mutex(Reserve::release);
+  const TestContext context;
+  EXPECT_TRUE(Threads_common::mutex(Reserve::held));
 }
 
 INSTANTIATE_TEST_SUITE_P(EachAllocation, UpdateOutOfMemory,

@@ -4,6 +4,10 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/failing_allocations.h"
 #include "tests/support/fake_platform.h"
@@ -88,6 +92,70 @@ TEST_F(WellsShortOfMemory, AreWrittenBySaveAtTheLatest) {
   reopened.load(files / "saved");
   reopened.wait_updates();
   EXPECT_EQ(files.read("out.bib"), "left alone");
+}
+
+// A rewrite still pending in a saved context makes its well due once the file is opened again, so
+// that a save at once writes it, before the update thread has come to it.
+TEST_F(WellsShortOfMemory, PendingInTheFileAreWrittenByASaveRightAfterTheOpen) {
+  open();
+  {
+    const Threads_common::Lock lock;
+    cite("two");
+    context->save(files / "pending");
+  }
+  context.reset();
+  files.write("out.bib", "stale");
+  TestContext reopened;
+  const Threads_common::Lock lock;
+  reopened.load(files / "pending");
+  reopened.save(files / "again");
+  EXPECT_THAT(files.read("out.bib"), AllOf(HasSubstr("one"), HasSubstr("two")));
+}
+
+// A well that is due stays due through a change of it that memory cuts short, at whichever
+// allocation that fails, and through a rename: the next update that goes through writes it.
+TEST_F(WellsShortOfMemory, StayDueThroughChangesOfThem) {
+  // Each makes the change ready, with what it allocates of its own, for memory to run out in.
+  using Change = std::function<void()>;
+  const std::vector<std::pair<std::string, std::function<Change(TestContext&)>>> changes = {
+      {"rewriting it", [&](TestContext& c) { return [&] { c.update_well(well); }; }},
+      {"moving it",
+       [&](TestContext& c) {
+         return [&, query = c.query("Cited or not Cited")] { c.move_well(well, query); };
+       }},
+      {"renaming it",
+       [&](TestContext& c) {
+         return [&, name = files / "new.bib"] { c.relocate_well(well, name); };
+       }},
+  };
+  for (const auto& [what, ready] : changes) {
+    std::size_t failures = 0;
+    for (std::size_t n = 1;; ++n) {
+      SCOPED_TRACE(what + ", allocation " + std::to_string(n));
+      open();
+      cite_two_as_the_rewrite_runs_out();
+      const Change change = ready(*context);
+      {
+        const Threads_common::Lock lock;
+        FailingAllocations::fail_at(n);
+        try {
+          change();
+        } catch (const Failure& error) {
+          EXPECT_THAT(error.what(), HasSubstr("Memory ran out"));
+        }
+        FailingAllocations::stop();
+      }
+      const bool failed = FailingAllocations::failed();
+      context->add("Idea");
+      const std::string name =
+          std::filesystem::path(context->get_wells_all().at(0).second).filename();
+      EXPECT_THAT(written(), ElementsAre(name));
+      EXPECT_THAT(files.read(name), AllOf(HasSubstr("one"), HasSubstr("two")));
+      if (!failed) break;
+      ++failures;
+    }
+    EXPECT_GT(failures, 0U);
+  }
 }
 
 // Memory runs out at each allocation of the save in turn. Either the save says so, or the file it

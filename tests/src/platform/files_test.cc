@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <utility>
 
 #include "tests/support/errors.h"
 #include "tests/support/fake_platform.h"
@@ -177,10 +178,13 @@ TEST(ReplaceFile, NamesEachTemporaryAfreshInEveryProcessNamespace) {
 }
 
 // Creates the files that are replacements' temporaries and, before they can lock them, reads one
-// as a sweep in another process would.
+// as a sweep in another process would: the sweep either still holds its lock, or has already
+// removed the name and let the file go.
 class SweptAtOnce : public FakePlatform {
  public:
-  explicit SweptAtOnce(int times) : times_(times) {}
+  enum class Sweep { holding, removed };
+
+  SweptAtOnce(int times, Sweep sweep) : times_(times), sweep_(sweep) {}
   SweptAtOnce(const SweptAtOnce&) = delete;
   SweptAtOnce& operator=(const SweptAtOnce&) = delete;
   ~SweptAtOnce() override {
@@ -194,6 +198,10 @@ class SweptAtOnce : public FakePlatform {
       struct flock lock{};
       lock.l_type = F_RDLCK;
       EXPECT_EQ(::fcntl(sweeps.back(), F_OFD_SETLK, &lock), 0);
+      if (sweep_ == Sweep::removed) {
+        EXPECT_EQ(::unlink(path.c_str()), 0);
+        ::close(std::exchange(sweeps.back(), -1));
+      }
     }
     return descriptor;
   }
@@ -202,18 +210,22 @@ class SweptAtOnce : public FakePlatform {
 
  private:
   int times_;
+  Sweep sweep_;
 };
 
 TEST(ReplaceFile, RemovesATemporaryThatItGivesUp) {
-  const ScratchDirectory dir;
-  const std::string path = dir.write("notes", "old");
-  {
-    const SweptAtOnce platform(2);
-    replace_file(path, "new");
-    EXPECT_EQ(platform.sweeps.size(), 2U);
+  for (const auto sweep : {SweptAtOnce::Sweep::holding, SweptAtOnce::Sweep::removed}) {
+    SCOPED_TRACE(sweep == SweptAtOnce::Sweep::holding ? "holding" : "removed");
+    const ScratchDirectory dir;
+    const std::string path = dir.write("notes", "old");
+    {
+      const SweptAtOnce platform(2, sweep);
+      replace_file(path, "new");
+      EXPECT_EQ(platform.sweeps.size(), 2U);
+    }
+    EXPECT_THAT(dir.names(), ElementsAre("notes"));
+    EXPECT_EQ(read_file(path), "new");
   }
-  EXPECT_THAT(dir.names(), ElementsAre("notes"));
-  EXPECT_EQ(read_file(path), "new");
 }
 
 TEST(ReplaceFile, HoldsItsTemporaryAgainstOtherSweeps) {

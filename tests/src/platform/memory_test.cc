@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "src/platform/reserve.h"
 #include "tests/support/address_space.h"
 
 namespace velkaro {
@@ -40,15 +41,17 @@ TEST(Heap, IsKeptInHugePages) {
   EXPECT_GE(in_huge_pages() - before, size / 2);
 }
 
+// Room for blocks to come, from the allocator's free space and beyond it: it grows both when a
+// freed block is kept for reuse and when its address space goes back.
+std::int64_t room() {
+  return static_cast<std::int64_t>(free_heap_space()) - static_cast<std::int64_t>(address_space());
+}
+
 // The profile's figure for the heap, and the room that the reserve sees, both come from the
 // allocator's own count: one that the allocator in use does not keep would read nothing. A block
 // that is freed makes room, whether the allocator gives its address space back or keeps it free.
 TEST(Heap, CountsWhatItHoldsAndWhatItFrees) {
   if (sanitized_heap) GTEST_SKIP() << "the sanitizer's own heap";
-  const auto room = [] {
-    return static_cast<std::int64_t>(free_heap_space()) -
-           static_cast<std::int64_t>(address_space());
-  };
   constexpr std::size_t size = std::size_t{64} << 20;
   const std::size_t held_before = heap_size();
   auto block = std::make_unique<char[]>(size);
@@ -58,6 +61,31 @@ TEST(Heap, CountsWhatItHoldsAndWhatItFrees) {
   const std::int64_t room_before = room();
   block.reset();
   EXPECT_GE(room() - room_before, static_cast<std::int64_t>(size));
+}
+
+// The room held back for running out is one block, taken once however often it is asked for, and
+// given back to the heap whole when it is let go.
+TEST(Reserve, IsOneBlockThatGoesBackToTheHeap) {
+  Reserve::release();
+  const std::size_t held_before = heap_size();
+  Reserve::hold();
+  Reserve::hold();
+  ASSERT_TRUE(Reserve::held());
+  if (!sanitized_heap) {
+    EXPECT_GE(heap_size(), held_before + Reserve::largest_size);
+    EXPECT_LT(heap_size(), held_before + 2 * Reserve::largest_size);
+  }
+
+  const std::int64_t room_before = room();
+  EXPECT_TRUE(Reserve::release());
+  EXPECT_FALSE(Reserve::held());
+  if (!sanitized_heap) {
+    EXPECT_GE(room() - room_before, static_cast<std::int64_t>(Reserve::largest_size));
+  }
+  EXPECT_FALSE(Reserve::release());
+  Reserve::hold();
+  EXPECT_TRUE(Reserve::held());
+  Reserve::release();
 }
 
 // Under a limit on address space, a block that is freed and kept for reuse must not stand in the
