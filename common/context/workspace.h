@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "common/context/axiom_list.h"
 #include "common/context/source_registry.h"
@@ -57,10 +56,6 @@ class Workspace {
   // have still to make, and the sources that they have still to announce. Says what was done.
   std::string drop_for_memory(const Update& update);
 
-  // The sources of the imports that memory cut short, as long as some source of the import awaits
-  // what its next update brings in. Reading them anew would bring in more than the context holds.
-  std::unordered_set<const Source*> cut_short() const;
-
   // The number of removals so far, and those of the objects that no later one has touched.
   std::uint64_t removals() const { return removals_; }
   Ext not_removed_since(std::uint64_t removals, const Ext& candidates) const;
@@ -75,8 +70,6 @@ class Workspace {
  private:
   void let_go(const update::Make& make);
   void let_go(const update::Init_source& init);
-  SourceRegistry::Entries::const_iterator announcer(
-      SourceRegistry::Entries::const_iterator entry) const;
   SourceRegistry::Entries::const_iterator import_of(
       SourceRegistry::Entries::const_iterator entry) const;
   std::string drop_import(const std::string& source, std::size_t failed_records,

@@ -150,21 +150,19 @@ TEST_P(ImportOutOfMemory, IsUndoneDroppedToldAndCanBeRemoved) {
       descriptions.push_back(context->description(o));
     }
     context->save(files / "saved");
+    // A text file names the source, and lists none of its objects, which reading it brings in.
     context->export_({}, files / "text");
+    EXPECT_EQ(lines_of(files / "text.ctx", "mk "), 1);
+    EXPECT_EQ(lines_of(files / "text.ctx", "src "), 1);
 
-    // Once memory is back, an update brings in what the import left out, and the source is whole
-    // again: a text file names it instead of listing its objects. A directory announces a source,
-    // which is then read by an update of its own.
-    for (const std::string& name : context->get_sources_all()) context->update_source(name);
-    context->wait_updates();
-    for (const std::string& name : context->get_sources_all()) context->update_source(name);
+    // Once memory is back, an update of the import alone brings in what it left out, in the files
+    // of a directory too, and the source is whole again.
+    context->update_source(path);
     context->wait_updates();
     EXPECT_EQ(context->count("title"), titles);
     EXPECT_EQ(context->count(), objects + 1);
     EXPECT_THAT(context->take_reports(), testing::IsEmpty());
-    context->export_({}, files / "whole");
-    EXPECT_EQ(lines_of(files / "whole.ctx", "mk "), 1);
-    EXPECT_GE(lines_of(files / "whole.ctx", "src "), 1);
+    const std::vector<int> whole = answers(*context);
 
     // Once the source is gone, it can be read in again whole.
     context->final_source(path);
@@ -181,11 +179,15 @@ TEST_P(ImportOutOfMemory, IsUndoneDroppedToldAndCanBeRemoved) {
       loaded.load(files / "saved");
       ASSERT_EQ(answers(loaded), found);
     }
-    if (!rule_dropped) {
+    {
       TestContext imported;
       imported.import({}, files / "text");
       imported.wait_updates();
-      ASSERT_EQ(answers(imported), found);
+      EXPECT_EQ(imported.count("title"), titles);
+      EXPECT_EQ(imported.count(), objects + 1);
+      if (!rule_dropped) {
+        ASSERT_EQ(answers(imported), whole);
+      }
     }
   }
   EXPECT_GT(allocations, 100U);
