@@ -18,7 +18,7 @@ bool is(const Update& update) {
 struct DroppedWork {
   bool (*of)(const Update&);
   const char* said;
-  const char* then = nullptr;  // if any, said after the object of the first of them
+  const char* after_number = nullptr;  // if any, said after the number of the first one's object
 };
 
 constexpr std::array dropped_work = {
@@ -95,7 +95,9 @@ std::string Workspace::drop_for_memory(const Update& update) {
       std::ranges::find_if(dropped_work, [&](const DroppedWork& work) { return work.of(update); });
   const DroppedWork& work = known != dropped_work.end() ? *known : other_work;
   std::string message = "Memory ran out, and " + std::to_string(dropped) + " " + work.said;
-  if (work.then != nullptr) message += std::to_string(object_of(update)) + work.then;
+  if (work.after_number != nullptr) {
+    message += std::to_string(object_of(update)) + work.after_number;
+  }
   return message;
 }
 
