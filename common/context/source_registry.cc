@@ -40,10 +40,11 @@ void SourceRegistry::init(std::shared_ptr<Source> parent, const std::string& nam
 void SourceRegistry::update(const std::string& name) {
   Source& source = *at(name).source;
   pending_.push(source.update());
-  // Only its own update brings in what memory dropped from a source that this one announced.
+  // Only its own update brings in what memory dropped from a source that this one announced. It is
+  // queued, so that the sources are read one at a time, each once the one before it is in.
   for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
     if (entry->second.source->awaits() && descends_from(entry, source)) {
-      pending_.push(entry->second.source->update());
+      pending_.push(update::Update_source{entry->first});
     }
   }
 }

@@ -29,8 +29,8 @@ class SourceRegistry {
 
   // Does nothing if the source is registered already.
   void init(std::shared_ptr<Source> parent, const std::string& name, const Prop& location);
-  // Reads the source again, and with it each source that it announced, at any depth, that awaits
-  // what memory cut short.
+  // Reads the source again, and queues the update of each source that it announced, at any depth,
+  // that awaits what memory cut short.
   void update(const std::string& name);
   void move(const std::string& name, const Prop& change);
   void final(const std::string& name);

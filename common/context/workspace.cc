@@ -26,6 +26,9 @@ constexpr std::array dropped_work = {
     DroppedWork{is<update::Update_well>,
                 "wells were not written: their files are as they were until there is room again."},
     DroppedWork{is<update::Move_obj>, "changes, the first to object ", ", were not made."},
+    DroppedWork{is<update::Update_source>,
+                "sources were not read again: Update brings in what they wait for once there is "
+                "room."},
 };
 constexpr DroppedWork other_work = {nullptr, "updates were not applied."};
 
@@ -140,7 +143,9 @@ std::string Workspace::drop_import(const std::string& source, std::size_t failed
         let_go(init);
         ++unread;
         return true;
-      });
+      },
+      // A source waiting to be read again still awaits what it is to bring in.
+      [&](const update::Update_source& reading) { return in_import(reading.name, root); });
 
   std::size_t made = 0;
   for (const auto& [name, entry] : entries) {

@@ -53,7 +53,8 @@ class Workspace {
 
   // Memory ran out in this update, which has been undone. Lets go of what it had been given, and of
   // the rest of the import that it belongs to, if any: the objects that the sources of that import
-  // have still to make, and the sources that they have still to announce. Says what was done.
+  // have still to make, and the sources that they have still to announce or to read again. Says
+  // what was done.
   std::string drop_for_memory(const Update& update);
 
   // The number of removals so far, and those of the objects that no later one has touched.
