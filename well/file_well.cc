@@ -65,8 +65,8 @@ class FileWellKind::Instance final : public Well {
     try {
       format_.open(path_);
     } catch (const std::system_error& error) {
-      throw SystemError(path_ +
-                        ": the program to show it could not be started: " + error.code().message());
+      throw SystemError(
+          path_ + ": the system could not start a program to show it: " + error.code().message());
     }
   }
 

@@ -107,7 +107,7 @@ TEST_F(Wells, AreToldAndWrittenLaterWhenTheirFileCannotBeRewritten) {
 TEST_F(Wells, LeaveNoFileWhenTheirProgramCannotBeStarted) {
   platform.launch_fails = true;
   EXPECT_THAT(error_of([&] { context.init_well("new.bib", Prop::All()); }),
-              HasSubstr("new.bib: the program to show it could not be started"));
+              HasSubstr("new.bib: the system could not start a program to show it"));
   EXPECT_THAT(files.names(), ElementsAre("mine.bib", "out.bib"));
   EXPECT_EQ(context.get_wells_all().size(), 1);
 }
