@@ -13,11 +13,9 @@ class PlainFile final : public Source::Default {
  public:
   struct State {
     std::string path;
-    ObjectId oid = Oid::none;  // or awaited, with forgotten
+    ObjectId oid = Oid::none;  // or Oid::awaited, with forgotten
     bool forgotten = false;
   };
-  // Memory ran out before the object was made, and the next update announces it anew.
-  static constexpr ObjectId awaited = Oid::max + 1;
 
   PlainFile(const SourceKind& kind, const Param& param, State state)
       : Default(kind), param_(param), state_(std::move(state)) {}
@@ -70,11 +68,11 @@ class PlainFile final : public Source::Default {
 
   void unmade(const std::string& /*ref*/, ObjectId o) override {
     if (o != state_.oid) return;
-    state_.oid = awaited;
+    state_.oid = Oid::awaited;
     state_.forgotten = true;
   }
 
-  bool awaits() const override { return state_.oid == awaited; }
+  bool awaits() const override { return state_.oid == Oid::awaited; }
 
   void save(Writer& out) const override { out.put(state_); }
 
@@ -93,9 +91,8 @@ class PlainFileKind final : public SourceKind {
 
   std::shared_ptr<Source> load(Reader& in) const override {
     auto state = in.get<PlainFile::State>();
-    const bool possible = state.forgotten
-                              ? state.oid == Oid::none || state.oid == PlainFile::awaited
-                              : state.oid >= Oid::none && state.oid <= Oid::max;
+    const bool possible = state.forgotten ? state.oid == Oid::none || state.oid == Oid::awaited
+                                          : state.oid >= Oid::none && state.oid <= Oid::max;
     Reader::check(possible, "a file has an impossible object");
     return std::make_shared<PlainFile>(*this, param_, std::move(state));
   }

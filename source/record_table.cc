@@ -77,7 +77,7 @@ Updates removals_of(const Entries& before, const Origins& survivors) {
   }
   Updates updates;
   for (std::size_t i = 0; i < before.size(); ++i) {
-    if (!survives[i] && before[i].oid != Oid::none) {
+    if (!survives[i] && before[i].has_object()) {
       updates.emplace_back(update::Remove{before[i].oid});
     }
   }
@@ -110,11 +110,10 @@ Updates RecordTable::replace(std::vector<Record> records, const Reading& reading
     Entry& entry = entries[i];
     if (origins[i]) entry.oid = entries_[*origins[i]].oid;
     const bool changed = !origins[i] || entries_[*origins[i]].digest != entry.digest;
-    const bool awaited = origins[i] && entries_[*origins[i]].unmade;
     Tokens& descr = records[i].descr;
-    if (entry.oid != Oid::none && (changed || reading.all_changed)) {
+    if (entry.has_object() && (changed || reading.all_changed)) {
       updates.emplace_back(update::Update{entry.oid, std::move(descr)});
-    } else if (changed || awaited) {
+    } else if (changed || entry.oid == Oid::awaited) {
       updates.emplace_back(update::Make{Oid::none, reading.source, entry.ref, std::move(descr)});
     }
   }
@@ -147,25 +146,25 @@ void RecordTable::forget(const std::string& ref, ObjectId o) {
 void RecordTable::unmade(const std::string& ref, ObjectId o) {
   const auto position = positions_.find(ref);
   if (position == positions_.end()) return;
-  if (Entry& entry = entries_[position->second]; entry.oid == o) {
-    entry.oid = Oid::none;
-    entry.unmade = true;
-  }
+  if (Entry& entry = entries_[position->second]; entry.oid == o) entry.oid = Oid::awaited;
 }
 
-bool RecordTable::awaits_objects() const { return std::ranges::any_of(entries_, &Entry::unmade); }
+bool RecordTable::awaits_objects() const {
+  return std::ranges::any_of(entries_,
+                             [](const Entry& entry) { return entry.oid == Oid::awaited; });
+}
 
 const Entry* RecordTable::find(const std::string& ref) const {
   const auto position = positions_.find(ref);
   if (position == positions_.end()) return nullptr;
   const Entry& entry = entries_[position->second];
-  return entry.oid != Oid::none ? &entry : nullptr;
+  return entry.has_object() ? &entry : nullptr;
 }
 
 LSet<std::string> RecordTable::refs() const {
   std::vector<std::string> refs;
   for (const Entry& entry : entries_) {
-    if (entry.oid != Oid::none) refs.push_back(entry.ref);
+    if (entry.has_object()) refs.push_back(entry.ref);
   }
   return LSet<std::string>::of_list(std::move(refs));
 }
@@ -178,15 +177,12 @@ RecordTable RecordTable::load(Reader& in) {
 
   std::vector<ObjectId> objects;
   for (const Entry& entry : table.entries_) {
-    if (entry.oid != Oid::none) objects.push_back(entry.oid);
+    if (entry.has_object()) objects.push_back(entry.oid);
   }
   Reader::check(LSet<ObjectId>::of_list(objects).cardinal() == objects.size(),
                 "two records have one object");
   return table;
 }
-
-// A record whose object is still to come is saved with the identifier after the last one.
-constexpr std::size_t awaited_object = Oid::max + 1;
 
 // Both refs are nearly always the key, and are then left out.
 void RecordTable::Entry::save(Writer& out) const {
@@ -196,7 +192,7 @@ void RecordTable::Entry::save(Writer& out) const {
   }
   out.put(preview);
   out.put(digest);
-  out.put(unmade ? awaited_object : static_cast<std::size_t>(oid));
+  out.put(static_cast<std::size_t>(oid));
 }
 
 Entry RecordTable::Entry::load(Reader& in) {
@@ -207,9 +203,7 @@ Entry RecordTable::Entry::load(Reader& in) {
   }
   entry.preview = in.get<std::string>();
   entry.digest = in.get<Digest>();
-  const std::size_t oid = in.get_index(awaited_object + 1);
-  entry.unmade = oid == awaited_object;
-  entry.oid = entry.unmade ? Oid::none : static_cast<ObjectId>(oid);
+  entry.oid = static_cast<ObjectId>(in.get_index(Oid::awaited + 1));
   return entry;
 }
 

@@ -30,9 +30,11 @@ class RecordTable {
     RecordKey place;
     std::string preview;
     Digest digest;
-    ObjectId oid = Oid::none;  // none once its object is forgotten
-    bool unmade = false;       // its object was dropped before it was made, and is still to come
+    // None once its object is forgotten, and Oid::awaited while one that memory dropped before it
+    // was made is still to come.
+    ObjectId oid = Oid::none;
 
+    bool has_object() const { return oid != Oid::none && oid != Oid::awaited; }
     void save(Writer& out) const;
     static Entry load(Reader& in);
   };

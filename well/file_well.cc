@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <new>
+#include <system_error>
 #include <utility>
 
 #include "src/platform/files.h"
@@ -15,10 +16,16 @@ class FileWellKind::Instance final : public Well {
   Instance(const FileWellKind& format, std::string path)
       : Well(format), format_(format), path_(std::move(path)) {}
 
-  // Once the file is written, the well is made, whether or not it can be shown.
+  // Once the file is written, the well is made, whether or not its program is there to show it.
+  // When the system cannot even start one, the well is not made, and leaves no file.
   void init(const Contents& contents) override {
     update(contents);
-    show();
+    try {
+      show();
+    } catch (const SystemError&) {
+      remove_file(path_);
+      throw;
+    }
   }
 
   void update(const Contents& contents) override {
@@ -36,7 +43,7 @@ class FileWellKind::Instance final : public Well {
   std::string url() const override { return path_; }
 
   void cmd(const Contents& /*contents*/, TokenStream& command) override {
-    if (command.accept("open")) format_.open(path_);
+    if (command.accept("open")) open();
   }
 
   void save(Writer& out) const override { out.put(path_); }
@@ -46,10 +53,20 @@ class FileWellKind::Instance final : public Well {
   // does. False then.
   bool show() const {
     try {
-      format_.open(path_);
+      open();
       return true;
     } catch (const std::bad_alloc&) {
       return false;
+    }
+  }
+
+  // A system that has no room to start the program, such as for one more thread, is a SystemError.
+  void open() const {
+    try {
+      format_.open(path_);
+    } catch (const std::system_error& error) {
+      throw SystemError(
+          path_ + ": the system could not start a program to show it: " + error.code().message());
     }
   }
 

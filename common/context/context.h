@@ -130,7 +130,7 @@ class Context {
   // Lets go of the lock while it waits, even if the caller holds it.
   void wait_updates();
   // What went wrong in the update thread since the last call, in words for the user: memory that
-  // ran out, and what was dropped for it.
+  // ran out, and what was dropped for it, and wells whose files could not be written.
   std::vector<std::string> take_reports();
 
   // Navigation; see History, links and intent.

@@ -136,7 +136,22 @@ void out_of_memory(Workspace& workspace, const Update& update) noexcept {
   release_free_memory();
 }
 
-// Applies the update whole, or not at all if memory runs out. False if it ran out.
+// A well whose file the system refused to write, as for a full disk, has been left due by the
+// registry. Its file no longer follows its query, so the window is told, as of memory.
+void not_written(Workspace& workspace, const SystemError& error) noexcept {
+  try {
+    std::string message = "A well could not be written (" + reason_of(error) +
+                          "): its file is as it was until the well is written again, after the " +
+                          "next change or at a save.";
+    std::cout << message << '\n';
+    workspace.pending.report(std::move(message));
+  } catch (const std::bad_alloc&) {
+    std::cout << "A well could not be written.\n";
+  }
+}
+
+// Applies the update whole, or not at all if memory runs out. False if it did not go through, for
+// memory or for a well that could not be written: trying again at once would fail again.
 bool apply(Workspace& workspace, Update& update) noexcept {
   try {
     Undo::atomically([&] { std::visit(Applier(workspace), update); });
@@ -144,6 +159,11 @@ bool apply(Workspace& workspace, Update& update) noexcept {
     out_of_memory(workspace, update);
     return false;
   } catch (const std::exception& error) {
+    const auto* refused = dynamic_cast<const SystemError*>(&error);
+    if (refused != nullptr && std::holds_alternative<update::Update_well>(update)) {
+      not_written(workspace, *refused);
+      return false;
+    }
     std::cout << "Update failed: " << reason_of(error) << '\n';
   }
   return true;

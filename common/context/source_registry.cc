@@ -37,7 +37,17 @@ void SourceRegistry::init(std::shared_ptr<Source> parent, const std::string& nam
   pending_.push(source->init());
 }
 
-void SourceRegistry::update(const std::string& name) { pending_.push(at(name).source->update()); }
+void SourceRegistry::update(const std::string& name) {
+  Source& source = *at(name).source;
+  pending_.push(source.update());
+  // Only its own update brings in what memory dropped from a source that this one announced. It is
+  // queued, so that the sources are read one at a time, each once the one before it is in.
+  for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
+    if (entry->second.source->awaits() && descends_from(entry, source)) {
+      pending_.push(update::Update_source{entry->first});
+    }
+  }
+}
 
 void SourceRegistry::move(const std::string& name, const Prop& change) {
   const Source& source = *at(name).source;
@@ -82,6 +92,23 @@ bool SourceRegistry::is_announced(const Entry& entry) const {
   const auto parent = entries_.find(entry.parent->url());
   return parent != entries_.end() && parent->second.source == entry.parent &&
          url == join_path(parent->first, std::filesystem::path(url).filename().string());
+}
+
+SourceRegistry::Entries::const_iterator SourceRegistry::announcer(
+    Entries::const_iterator entry) const {
+  if (!entry->second.parent) return entries_.end();
+  const auto parent = entries_.find(entry->second.parent->url());
+  return parent != entries_.end() && parent->second.source == entry->second.parent ? parent
+                                                                                   : entries_.end();
+}
+
+// A walk up that takes more steps than there are sources is going round, which no save writes.
+bool SourceRegistry::descends_from(Entries::const_iterator entry, const Source& ancestor) const {
+  std::size_t steps = entries_.size();
+  for (auto up = announcer(entry); up != entries_.end() && steps > 0; up = announcer(up), --steps) {
+    if (up->second.source.get() == &ancestor) return true;
+  }
+  return false;
 }
 
 bool SourceRegistry::reads(const std::string& path) const {

@@ -29,6 +29,8 @@ class SourceRegistry {
 
   // Does nothing if the source is registered already.
   void init(std::shared_ptr<Source> parent, const std::string& name, const Prop& location);
+  // Reads the source again, and queues the update of each source that it announced, at any depth,
+  // that awaits what memory cut short.
   void update(const std::string& name);
   void move(const std::string& name, const Prop& change);
   void final(const std::string& name);
@@ -37,6 +39,11 @@ class SourceRegistry {
 
   // Whether registering its parent anew would bring this source back.
   bool is_announced(const Entry& entry) const;
+  // The entry of the source that announced this one, while that source is still registered as
+  // itself; else end().
+  Entries::const_iterator announcer(Entries::const_iterator entry) const;
+  // Whether the source was announced by that one, or by a source that it announced, and so on.
+  bool descends_from(Entries::const_iterator entry, const Source& ancestor) const;
   // Whether a source reads this file, by whatever path.
   bool reads(const std::string& path) const;
 

@@ -29,18 +29,18 @@ class Exporter {
         lattice_(workspace.lattice()),
         feat_(lattice_.feat),
         log_(lattice_.log),
-        file_(file),
-        cut_short_(workspace.cut_short()) {}
+        file_(file) {}
 
   void finish() {
     file_.write(text_);
     file_.commit();
   }
 
-  // The objects of an import that memory cut short are listed, and its sources left out.
+  // A source that memory cut short is named all the same, and its objects are not listed: read
+  // again, it brings them in once each, and what they missed too, as soon as there is room.
   void sources() {
     for (const auto& [name, entry] : w_.sources.entries()) {
-      if (w_.sources.is_announced(entry) || cut_short_.contains(entry.source.get())) continue;
+      if (w_.sources.is_announced(entry)) continue;
       line("src", quoted(name), log_.print_exactly(entry.location));
     }
   }
@@ -59,7 +59,7 @@ class Exporter {
   void extrinsic() {
     w_.history.extent().iter([&](ObjectId o) {
       const std::optional<SourceRef>& part = w_.objects.get_source_ref(o);
-      if (!part || cut_short_.contains(part->source.get())) {
+      if (!part) {
         line("mk", log_.print_descr(w_.objects.get_descr(o)));
       } else if (const Descr& extr = w_.objects.get_extr(o); !extr.empty()) {
         line("mv", quoted(part->source->url()), quoted(part->source->fresh_ref(part->ref)),
@@ -117,7 +117,6 @@ class Exporter {
   const Feat& feat_;
   const Log& log_;
   FileReplacement& file_;
-  const std::unordered_set<const Source*> cut_short_;
   std::string text_;  // not yet written
 };
 

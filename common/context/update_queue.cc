@@ -142,8 +142,10 @@ bool UpdateQueue::holds_update_well(const std::string& name) const {
   return pending_.contains(update::Update_well{name});
 }
 
-std::size_t UpdateQueue::drop(const std::function<bool(const update::Make&)>& drop_make,
-                              const std::function<bool(const update::Init_source&)>& drop_init) {
+std::size_t UpdateQueue::drop(
+    const std::function<bool(const update::Make&)>& drop_make,
+    const std::function<bool(const update::Init_source&)>& drop_init,
+    const std::function<bool(const update::Update_source&)>& drop_reading) {
   std::size_t dropped = 0;
   for (auto next = pending_.lower_bound(update::Make{}); next != pending_.end();) {
     const auto* make = std::get_if<update::Make>(&*next);
@@ -159,6 +161,11 @@ std::size_t UpdateQueue::drop(const std::function<bool(const update::Make&)>& dr
     const auto* init = std::get_if<update::Init_source>(&*next);
     if (init == nullptr) break;
     next = drop_init(*init) ? pending_.erase(next) : std::next(next);
+  }
+  for (auto next = pending_.lower_bound(update::Update_source{}); next != pending_.end();) {
+    const auto* reading = std::get_if<update::Update_source>(&*next);
+    if (reading == nullptr) break;
+    next = drop_reading(*reading) ? pending_.erase(next) : std::next(next);
   }
   announce();
   return dropped;

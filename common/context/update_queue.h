@@ -41,11 +41,13 @@ class UpdateQueue {
   bool holds_init_well(const std::string& name) const;
   bool holds_update_well(const std::string& name) const;
 
-  // Takes out the objects still to be made and the sources still to be announced that the two
-  // functions let go of. It allocates nothing itself, for it is what makes room when memory has run
-  // out. Returns the number of objects.
+  // Takes out the objects still to be made and the sources still to be announced that the first two
+  // functions let go of, and the sources still to be read again that the third one names. It
+  // allocates nothing itself, for it is what makes room when memory has run out. Returns the number
+  // of objects.
   std::size_t drop(const std::function<bool(const update::Make&)>& drop_make,
-                   const std::function<bool(const update::Init_source&)>& drop_init);
+                   const std::function<bool(const update::Init_source&)>& drop_init,
+                   const std::function<bool(const update::Update_source&)>& drop_reading);
 
   // Takes out the updates of the same case as this one, handing each to `letting_go` first. One
   // for which that throws stays. Returns their number.

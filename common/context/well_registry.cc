@@ -21,7 +21,12 @@ void WellRegistry::update(const std::string& name) {
     Undo::on_undo([&entry] { entry.due = true; });
     entry.due = false;
   }
-  entry.well->update(contents_of_rule(entry.rule->query));
+  try {
+    entry.well->update(contents_of_rule(entry.rule->query));
+  } catch (const SystemError&) {
+    entry.due = true;
+    throw;
+  }
 }
 
 void WellRegistry::move(const std::string& name, const Prop& query) {

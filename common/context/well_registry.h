@@ -18,8 +18,8 @@ namespace velkaro {
 // Writing, renaming or deleting a file is the one step of an operation that cannot be undone, so it
 // comes last: when it fails, or memory runs out before it, the registry is as it was.
 //
-// A well whose rewriting was given up because memory ran out is due: its file is behind its query
-// until it is written again.
+// A well whose rewriting was given up because memory ran out, or whose file could not be written,
+// is due: its file is behind its query until it is written again.
 class WellRegistry {
  public:
   struct Entry {
@@ -46,8 +46,8 @@ class WellRegistry {
 
   // If the file cannot be written, nothing is registered.
   void init(const std::string& name, const Prop& query);
-  // The well is no longer due once it has been tried with room, whether or not the file could be
-  // written.
+  // The well is no longer due once its file is written. One that the system refuses to write, as
+  // for a full disk, is due, and the SystemError goes on to the caller.
   void update(const std::string& name);
   void move(const std::string& name, const Prop& query);
   void final(const std::string& name);

@@ -18,7 +18,7 @@ bool is(const Update& update) {
 struct DroppedWork {
   bool (*of)(const Update&);
   const char* said;
-  const char* then = nullptr;  // if any, said after the object of the first of them
+  const char* after_number = nullptr;  // if any, said after the number of the first one's object
 };
 
 constexpr std::array dropped_work = {
@@ -26,6 +26,9 @@ constexpr std::array dropped_work = {
     DroppedWork{is<update::Update_well>,
                 "wells were not written: their files are as they were until there is room again."},
     DroppedWork{is<update::Move_obj>, "changes, the first to object ", ", were not made."},
+    DroppedWork{is<update::Update_source>,
+                "sources were not read again: Update brings in what they wait for once there is "
+                "room."},
 };
 constexpr DroppedWork other_work = {nullptr, "updates were not applied."};
 
@@ -95,7 +98,9 @@ std::string Workspace::drop_for_memory(const Update& update) {
       std::ranges::find_if(dropped_work, [&](const DroppedWork& work) { return work.of(update); });
   const DroppedWork& work = known != dropped_work.end() ? *known : other_work;
   std::string message = "Memory ran out, and " + std::to_string(dropped) + " " + work.said;
-  if (work.then != nullptr) message += std::to_string(object_of(update)) + work.then;
+  if (work.after_number != nullptr) {
+    message += std::to_string(object_of(update)) + work.after_number;
+  }
   return message;
 }
 
@@ -110,37 +115,14 @@ void Workspace::let_go(const update::Init_source& init) {
   sources.entries().at(init.parent).source->unannounced(init.name);
 }
 
-// The entry of the source that announced this one, while it is still registered as that source.
-SourceRegistry::Entries::const_iterator Workspace::announcer(
-    SourceRegistry::Entries::const_iterator entry) const {
-  const SourceRegistry::Entries& entries = sources.entries();
-  if (!entry->second.parent) return entries.end();
-  const auto parent = entries.find(entry->second.parent->url());
-  return parent != entries.end() && parent->second.source == entry->second.parent ? parent
-                                                                                  : entries.end();
-}
-
 // The source at the top of those that announced this one, whose import this one's objects are of.
 SourceRegistry::Entries::const_iterator Workspace::import_of(
     SourceRegistry::Entries::const_iterator entry) const {
-  for (auto up = announcer(entry); up != sources.entries().end(); up = announcer(up)) entry = up;
+  for (auto up = sources.announcer(entry); up != sources.entries().end();
+       up = sources.announcer(up)) {
+    entry = up;
+  }
   return entry;
-}
-
-std::unordered_set<const Source*> Workspace::cut_short() const {
-  const SourceRegistry::Entries& entries = sources.entries();
-  std::unordered_set<const Source*> awaiting;
-  for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
-    if (entry->second.source->awaits()) awaiting.insert(import_of(entry)->second.source.get());
-  }
-  std::unordered_set<const Source*> cut;
-  if (awaiting.empty()) return cut;
-  for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
-    if (awaiting.contains(import_of(entry)->second.source.get())) {
-      cut.insert(entry->second.source.get());
-    }
-  }
-  return cut;
 }
 
 // The records of a source that was not read are not known, and not counted.
@@ -161,7 +143,9 @@ std::string Workspace::drop_import(const std::string& source, std::size_t failed
         let_go(init);
         ++unread;
         return true;
-      });
+      },
+      // A source waiting to be read again still awaits what it is to bring in.
+      [&](const update::Update_source& reading) { return in_import(reading.name, root); });
 
   std::size_t made = 0;
   for (const auto& [name, entry] : entries) {
@@ -179,11 +163,9 @@ std::string Workspace::drop_import(const std::string& source, std::size_t failed
 }
 
 bool Workspace::in_import(const std::string& source, const Source& root) const {
-  const SourceRegistry::Entries& entries = sources.entries();
-  for (auto entry = entries.find(source); entry != entries.end(); entry = announcer(entry)) {
-    if (entry->second.source.get() == &root) return true;
-  }
-  return false;
+  const auto entry = sources.entries().find(source);
+  return entry != sources.entries().end() &&
+         (entry->second.source.get() == &root || sources.descends_from(entry, root));
 }
 
 Ext Workspace::not_removed_since(std::uint64_t removals, const Ext& candidates) const {

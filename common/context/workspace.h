@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "common/context/axiom_list.h"
 #include "common/context/source_registry.h"
@@ -54,12 +53,9 @@ class Workspace {
 
   // Memory ran out in this update, which has been undone. Lets go of what it had been given, and of
   // the rest of the import that it belongs to, if any: the objects that the sources of that import
-  // have still to make, and the sources that they have still to announce. Says what was done.
+  // have still to make, and the sources that they have still to announce or to read again. Says
+  // what was done.
   std::string drop_for_memory(const Update& update);
-
-  // The sources of the imports that memory cut short, as long as some source of the import awaits
-  // what its next update brings in. Reading them anew would bring in more than the context holds.
-  std::unordered_set<const Source*> cut_short() const;
 
   // The number of removals so far, and those of the objects that no later one has touched.
   std::uint64_t removals() const { return removals_; }
@@ -75,8 +71,6 @@ class Workspace {
  private:
   void let_go(const update::Make& make);
   void let_go(const update::Init_source& init);
-  SourceRegistry::Entries::const_iterator announcer(
-      SourceRegistry::Entries::const_iterator entry) const;
   SourceRegistry::Entries::const_iterator import_of(
       SourceRegistry::Entries::const_iterator entry) const;
   std::string drop_import(const std::string& source, std::size_t failed_records,

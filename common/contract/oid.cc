@@ -5,62 +5,62 @@
 namespace velkaro::Oid {
 namespace {
 
-// Taking an identifier and giving it back are undone without allocating: the stack keeps its
-// capacity, and a flag for each identifier stands in for a set of the free ones.
 Allocator allocator;
 
 }  // namespace
 
-ObjectId alloc() {
-  if (allocator.free_stack.empty()) {
-    if (allocator.counter == max) throw Exausted();
+Allocator::Allocator(const State& state)
+    : counter_(state.counter), free_stack_(state.free_list.rbegin(), state.free_list.rend()) {
+  is_free_.resize(static_cast<std::size_t>(state.counter) + 1);
+  for (const ObjectId o : state.free_list) is_free_.at(o) = true;
+}
+
+// Taking an identifier and giving it back are undone without allocating: the stack keeps its
+// capacity, and a flag for each identifier stands in for a set of the free ones.
+ObjectId Allocator::alloc() {
+  if (free_stack_.empty()) {
+    if (counter_ == max) throw Exausted();
     // Flags past the counter are all false, so one that is left over does no harm.
-    if (allocator.is_free.size() <= static_cast<std::size_t>(allocator.counter) + 1) {
-      allocator.is_free.resize(static_cast<std::size_t>(allocator.counter) + 2);
+    if (is_free_.size() <= static_cast<std::size_t>(counter_) + 1) {
+      is_free_.resize(static_cast<std::size_t>(counter_) + 2);
     }
-    Undo::on_undo([] { --allocator.counter; });
-    return ++allocator.counter;
+    Undo::on_undo([this] { --counter_; });
+    return ++counter_;
   }
-  const ObjectId o = allocator.free_stack.back();
-  Undo::on_undo([o] {
-    allocator.free_stack.push_back(o);
-    allocator.is_free[o] = true;
+  const ObjectId o = free_stack_.back();
+  Undo::on_undo([this, o] {
+    free_stack_.push_back(o);
+    is_free_[o] = true;
   });
-  allocator.free_stack.pop_back();
-  allocator.is_free[o] = false;
+  free_stack_.pop_back();
+  is_free_[o] = false;
   return o;
 }
 
-bool valid(ObjectId o) { return o > 0 && o <= allocator.counter && !allocator.is_free[o]; }
+bool Allocator::valid(ObjectId o) const { return o > 0 && o <= counter_ && !is_free_[o]; }
 
-void free(ObjectId o) {
+void Allocator::free(ObjectId o) {
   require(valid(o), "common/oid", 34);
-  Undo::make_room(allocator.free_stack);
-  Undo::on_undo([o] {
-    allocator.free_stack.pop_back();
-    allocator.is_free[o] = false;
+  Undo::make_room(free_stack_);
+  Undo::on_undo([this, o] {
+    free_stack_.pop_back();
+    is_free_[o] = false;
   });
-  allocator.free_stack.push_back(o);
-  allocator.is_free[o] = true;
+  free_stack_.push_back(o);
+  is_free_[o] = true;
 }
 
-ObjectId counter() { return allocator.counter; }
+State Allocator::save() const { return {counter_, {free_stack_.rbegin(), free_stack_.rend()}}; }
+
+ObjectId alloc() { return allocator.alloc(); }
+bool valid(ObjectId o) { return allocator.valid(o); }
+void free(ObjectId o) { allocator.free(o); }
+ObjectId counter() { return allocator.counter(); }
 
 void init() { allocator = {}; }
-
-State save() {
-  return {allocator.counter, {allocator.free_stack.rbegin(), allocator.free_stack.rend()}};
-}
-
-Allocator prepare(const State& state) {
-  Allocator prepared{state.counter, {state.free_list.rbegin(), state.free_list.rend()}, {}};
-  prepared.is_free.resize(static_cast<std::size_t>(state.counter) + 1);
-  for (const ObjectId o : state.free_list) prepared.is_free.at(o) = true;
-  return prepared;
-}
-
+State save() { return allocator.save(); }
+Allocator prepare(const State& state) { return Allocator(state); }
 void put_in_force(Allocator&& prepared) noexcept { allocator = std::move(prepared); }
-
 void load(const State& state) { put_in_force(prepare(state)); }
 
 }  // namespace velkaro::Oid

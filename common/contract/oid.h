@@ -15,6 +15,9 @@ namespace Oid {
 // No object has this identifier. In the template of a rule it stands for the object that fires it.
 inline constexpr ObjectId none = 0;
 inline constexpr ObjectId max = (1 << 30) - 1;
+// No object has this identifier either. A source keeps it for a part whose object memory stopped
+// from being made, and which its next update makes.
+inline constexpr ObjectId awaited = max + 1;
 
 class Exausted : public Error {
  public:
@@ -38,16 +41,27 @@ void free(ObjectId o);
 
 ObjectId counter();
 
-// The allocator as it is kept. Only this file's functions look inside.
-struct Allocator {
-  ObjectId counter = 0;
-  std::vector<ObjectId> free_stack;
-  std::vector<bool> is_free = std::vector<bool>(1);  // by identifier, up to the counter
+// The allocator as it is kept, which the functions above use in the one in force.
+class Allocator {
+ public:
+  Allocator() = default;
+  // Making it is what allocates, so that putting it in force cannot fail.
+  explicit Allocator(const State& state);
+
+  ObjectId alloc();
+  bool valid(ObjectId o) const;
+  void free(ObjectId o);
+  ObjectId counter() const { return counter_; }
+  State save() const;
+
+ private:
+  ObjectId counter_ = 0;
+  std::vector<ObjectId> free_stack_;
+  std::vector<bool> is_free_ = std::vector<bool>(1);  // by identifier, up to the counter
 };
 
 void init();
 State save();
-// Making the allocator of a state is what allocates, so that putting it in force cannot fail.
 Allocator prepare(const State& state);
 void put_in_force(Allocator&& prepared) noexcept;
 void load(const State& state);

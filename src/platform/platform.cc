@@ -1,6 +1,7 @@
 #include "src/platform/platform.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <system_error>
 #include <thread>
 
 namespace velkaro {
@@ -61,7 +63,13 @@ void Platform::launch(const std::vector<std::string>& command, Launch how) {
     reap(child);
   } else {
     // The thread shares nothing with us, and must not hold up our exit while the program runs.
-    std::thread(reap, child).detach();
+    try {
+      std::thread(reap, child).detach();
+    } catch (const std::system_error&) {
+      kill(child, SIGKILL);
+      reap(child);
+      throw;
+    }
   }
 }
 

@@ -43,7 +43,9 @@ class Platform {
   virtual std::string os_type();
 
   // Starts a program, found on PATH, with exactly these arguments and no shell in between.
-  // Whether it exists or succeeds is not reported. It never stays behind as a zombie.
+  // Whether it exists or succeeds is not reported. It never stays behind as a zombie: when the
+  // system cannot start the thread that waits for it in the background, it is stopped at once, and
+  // the std::system_error goes on to the caller.
   virtual void launch(const std::vector<std::string>& command, Launch how);
 
   // The system calls that change files. Like the calls themselves, they answer -1 and set errno.

@@ -1,6 +1,7 @@
 #include "tests/support/fake_platform.h"
 
 #include <cerrno>
+#include <system_error>
 
 namespace velkaro {
 
@@ -28,6 +29,11 @@ bool FakePlatform::fails() {
   if (!failure_pending() || --until_failure_ > 0) return false;
   errno = EIO;
   return true;
+}
+
+void FakePlatform::launch(const Command& command, Launch /*how*/) {
+  if (launch_fails) throw std::system_error(EAGAIN, std::generic_category());
+  launched.push_back(command);
 }
 
 int FakePlatform::open(const std::string& path, int flags, mode_t mode) {

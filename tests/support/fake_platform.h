@@ -18,6 +18,8 @@ class FakePlatform : public Platform {
   std::optional<std::time_t> time;
   std::string system = "Unix";
   std::vector<Command> launched;
+  // Makes every launch throw, as a real one does when the system has no room for its thread.
+  bool launch_fails = false;
   // Makes the n-th file operation from now fail, counting from 1.
   void fail_operation(int n) { until_failure_ = n; }
   // Whether that operation is still to come.
@@ -32,7 +34,7 @@ class FakePlatform : public Platform {
   std::time_t now() override { return time ? *time : Platform::now(); }
   std::chrono::steady_clock::time_point steady_now() override;
   std::string os_type() override { return system; }
-  void launch(const Command& command, Launch /*how*/) override { launched.push_back(command); }
+  void launch(const Command& command, Launch how) override;
 
   int open(const std::string& path, int flags, mode_t mode) override;
   ssize_t write(int file, std::string_view bytes) override;

@@ -151,21 +151,19 @@ TEST_P(ImportOutOfMemory, IsUndoneDroppedToldAndCanBeRemoved) {
       descriptions.push_back(context->description(o));
     }
     context->save(files / "saved");
+    // A text file names the source, and lists none of its objects, which reading it brings in.
     context->export_({}, files / "text");
+    EXPECT_EQ(lines_of(files / "text.ctx", "mk "), 1);
+    EXPECT_EQ(lines_of(files / "text.ctx", "src "), 1);
 
-    // Once memory is back, an update brings in what the import left out, and the source is whole
-    // again: a text file names it instead of listing its objects. A directory announces a source,
-    // which is then read by an update of its own.
-    for (const std::string& name : context->get_sources_all()) context->update_source(name);
-    context->wait_updates();
-    for (const std::string& name : context->get_sources_all()) context->update_source(name);
+    // Once memory is back, an update of the import alone brings in what it left out, in the files
+    // of a directory too, and the source is whole again.
+    context->update_source(path);
     context->wait_updates();
     EXPECT_EQ(context->count("title"), titles);
     EXPECT_EQ(context->count(), objects + 1);
     EXPECT_THAT(context->take_reports(), testing::IsEmpty());
-    context->export_({}, files / "whole");
-    EXPECT_EQ(lines_of(files / "whole.ctx", "mk "), 1);
-    EXPECT_GE(lines_of(files / "whole.ctx", "src "), 1);
+    const std::vector<int> whole = answers(*context);
 
     // Once the source is gone, it can be read in again whole.
     context->final_source(path);
@@ -182,11 +180,15 @@ TEST_P(ImportOutOfMemory, IsUndoneDroppedToldAndCanBeRemoved) {
       loaded.load(files / "saved");
       ASSERT_EQ(answers(loaded), found);
     }
-    if (!rule_dropped) {
+    {
       TestContext imported;
       imported.import({}, files / "text");
       imported.wait_updates();
-      ASSERT_EQ(answers(imported), found);
+      EXPECT_EQ(imported.count("title"), titles);
+      EXPECT_EQ(imported.count(), objects + 1);
+      if (!rule_dropped) {
+        ASSERT_EQ(answers(imported), whole);
+      }
     }
   }
   EXPECT_GT(allocations, 100U);
@@ -198,6 +200,74 @@ INSTANTIATE_TEST_SUITE_P(EachAllocation, ImportOutOfMemory,
                            return std::get<0>(info.param).name +
                                   (std::get<1>(info.param) ? "AndAllAfter" : "Once");
                          });
+
+// Saves a context in which the files of a directory all wait for what they hold, for memory ran out
+// at the first object of its import. False if memory never ran out there.
+bool save_cut_short_at_the_first_object(const std::string& tree, const std::string& name) {
+  for (std::size_t n = 1;; ++n) {
+    TestContext context;
+    {
+      const Threads_common::Lock lock;
+      context.init_source(nullptr, tree, context.query("all"));
+      FailingAllocations::fail_at(n, false, true);
+    }
+    context.wait_updates();
+    FailingAllocations::stop();
+    const std::vector<std::string> reports = context.take_reports();
+    if (reports.size() == 1 && counts_in(reports[0]) == std::pair{0, 6}) {
+      context.save(name);
+      return true;
+    }
+    if (!FailingAllocations::failed()) return false;
+  }
+}
+
+// When memory runs out as the files of a directory are read again, those still to be read are left
+// for the next Update, as the rest of an import is: none is read after the one that ran out. Each
+// file holds the records of a decade of its own.
+TEST(UpdateOfADirectoryOutOfMemory, LeavesTheFilesAfterTheOneThatRanOutForTheNextUpdate) {
+  if (!FailingAllocations::available()) GTEST_SKIP() << "operator new is not ours to replace";
+  const ScratchDirectory files;
+  const std::string tree = files / "tree";
+  for (const int first : {0, 10, 20}) {
+    bibliography(files, "tree/" + std::to_string(first) + ".bib", first, 2);
+  }
+  const std::string waiting = files / "waiting";
+  ASSERT_TRUE(save_cut_short_at_the_first_object(tree, waiting));
+  std::size_t cut = 0;
+  for (std::size_t n = 1;; ++n) {
+    SCOPED_TRACE("allocation " + std::to_string(n));
+    auto context = std::make_unique<TestContext>();
+    context->load(waiting);
+    ASSERT_EQ(context->count(), 0);
+    {
+      const Threads_common::Lock lock;
+      context->update_source(tree);
+      FailingAllocations::fail_at(n, false, true);
+    }
+    context->wait_updates();
+    FailingAllocations::stop();
+    if (!FailingAllocations::failed()) break;
+
+    const std::vector<std::string> reports = context->take_reports();
+    if (reports.size() == 1 && counts_in(reports[0]).first >= 0) {
+      ++cut;
+      std::vector<int> came;
+      for (const char* decade :
+           {"year in 1990 .. 1999", "year in 2000 .. 2009", "year in 2010 .. 2019"}) {
+        came.push_back(context->count(decade));
+      }
+      const auto short_one = std::ranges::find_if(came, [](int count) { return count < 2; });
+      EXPECT_TRUE(short_one == came.end() ||
+                  std::all_of(short_one + 1, came.end(), [](int count) { return count == 0; }))
+          << testing::PrintToString(came);
+    }
+    context->update_source(tree);
+    context->wait_updates();
+    EXPECT_EQ(context->count(), 6);
+  }
+  EXPECT_GT(cut, 0U);
+}
 
 // A context with something of every kind: objects by hand and from two sources, a well, a rule,
 // an axiom and a shown feature. The source's file has changed since it was read.

@@ -89,6 +89,29 @@ TEST_F(Wells, StayAsTheyWereWhenTheirFileCannotBeRenamed) {
   EXPECT_THAT(files.names(), ElementsAre("mine.bib", "out.bib"));
 }
 
+// A rewrite in the update thread that the disk refuses is told, and the well stays due: the next
+// change that goes through writes it.
+TEST_F(Wells, AreToldAndWrittenLaterWhenTheirFileCannotBeRewritten) {
+  platform.fail_operation(1);
+  cite("two");
+  EXPECT_FALSE(platform.failure_pending());
+  EXPECT_THAT(context.take_reports(),
+              ElementsAre(HasSubstr("A well could not be written (" + files / "out.bib")));
+  EXPECT_THAT(files.read("out.bib"), Not(HasSubstr("two")));
+  context.add("Idea");
+  EXPECT_THAT(files.read("out.bib"), HasSubstr("two"));
+  EXPECT_THAT(context.take_reports(), IsEmpty());
+}
+
+// A well whose program the system cannot start is not made, and its file goes with it.
+TEST_F(Wells, LeaveNoFileWhenTheirProgramCannotBeStarted) {
+  platform.launch_fails = true;
+  EXPECT_THAT(error_of([&] { context.init_well("new.bib", Prop::All()); }),
+              HasSubstr("new.bib: the system could not start a program to show it"));
+  EXPECT_THAT(files.names(), ElementsAre("mine.bib", "out.bib"));
+  EXPECT_EQ(context.get_wells_all().size(), 1);
+}
+
 TEST_F(Wells, InAnImportedDirectoryDoNotBecomeSourcesOfIt) {
   context.import_file(files.path());
   context.final_source("mine.bib");
