@@ -62,11 +62,6 @@ class Subject {
   }
 
   bool contains(const Formula& y) const;
-  // A prefix cut from the same value is known without reading either.
-  bool has_prefix(const Formula& y) const {
-    return y.normalized.size() <= text_.size() &&
-           (y.normalized.shares_storage_with(f_.normalized) || text_.starts_with(y.normalized));
-  }
   bool contains_by_reading(const Formula& y) const {
     for (auto i = text_.find(y.normalized); i != std::string_view::npos;
          i = text_.find(y.normalized, i + 1)) {
@@ -74,7 +69,9 @@ class Subject {
     }
     return false;
   }
-  bool begins_with(const Formula& y) const { return has_prefix(y) && anchors_hold(y, 0); }
+  bool begins_with(const Formula& y) const {
+    return text_.starts_with(y.normalized) && anchors_hold(y, 0);
+  }
   bool ends_with(const Formula& y) const {
     return text_.ends_with(y.normalized) && anchors_hold(y, text_.size() - y.normalized.size());
   }
