@@ -53,9 +53,13 @@ std::string norm_string(std::string_view s) {
   return result;
 }
 
-// The part of s before each match.
+// The part of s before each match, up to a length that no path reaches. Every prefix of a value
+// is placed among the others, at a cost that grows with their number: without a bound, a picture
+// written out in a URL would cost the square of its slashes.
 void add_prefixes(const Pattern& delimiter, const Text& s, Words& words) {
-  for (auto match = delimiter.search(s); match; match = delimiter.search(s, match->end)) {
+  constexpr std::size_t longest_prefix = 4096;
+  for (auto match = delimiter.search(s); match && match->begin <= longest_prefix;
+       match = delimiter.search(s, match->end)) {
     words.emplace_back(shown, begins_prefix(s, match->begin));
   }
 }
