@@ -14,21 +14,22 @@
 
 namespace velkaro::Sentence {
 
-// An immutable text that its copies and the prefixes cut from it share, so that the hundreds of
+// An immutable text that its copies and the prefixes cut from it share, so that the many
 // prefixes of one long value take no more room than the value, and two of them compare by their
 // lengths alone.
 class Text {
  public:
   Text() = default;
-  Text(std::string text)  // NOLINT(google-explicit-constructor): any string is a text
+  // Any string is a text, and reads as one.
+  Text(std::string text)
       : size_(text.size()),
         whole_(size_ == 0 ? nullptr : std::make_shared<const std::string>(std::move(text))) {}
-  Text(const char* text) : Text(std::string(text)) {}  // NOLINT(google-explicit-constructor)
+  Text(const char* text) : Text(std::string(text)) {}
 
   std::string_view view() const {
     return whole_ ? std::string_view(whole_->data(), size_) : std::string_view();
   }
-  operator std::string_view() const { return view(); }  // NOLINT(google-explicit-constructor)
+  operator std::string_view() const { return view(); }
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
 
