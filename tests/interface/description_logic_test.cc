@@ -147,7 +147,7 @@ TEST_P(Laws, AFeatureOffersTheKeyThatAnEntailedOneNeeds) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Laws, testing::Range(1U, 5U));
 
-// Texts of a single word offer keys at their dots alone, wherever the dots are.
+// A text of a single word offers keys at its start and at each of its dots, wherever they are.
 TEST(DescriptionLogic, AUrlOffersTheKeysOfAllItsDots) {
   const Cases entailments = {
       {R"(url is "http://b.org/x/y")", R"(url contains ".org/x")"},
