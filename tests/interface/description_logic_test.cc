@@ -147,5 +147,25 @@ TEST_P(Laws, AFeatureOffersTheKeyThatAnEntailedOneNeeds) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Laws, testing::Range(1U, 5U));
 
+// A text of a single word offers keys at its start and at each of its dots, wherever they are.
+TEST(DescriptionLogic, AUrlOffersTheKeysOfAllItsDots) {
+  const Cases entailments = {
+      {R"(url is "http://b.org/x/y")", R"(url contains ".org/x")"},
+      {R"(url contains {"http://b.org/x")", R"(url contains ".org/x")"},
+      {R"(url contains {"http://b.org/x")", R"(url contains {"http://b")"},
+      {R"(file is ".a/b")", R"(file contains ".a/")"},
+      {R"(file is "a.b/c")", R"(file contains ".b/")"},
+      {R"(file is "ab.")", R"(file contains ".")"},
+      {R"(event is "day 1 - x.y")", R"(event contains {"day 1")"},
+  };
+  for (const auto& [f, g] : entailments) {
+    ASSERT_TRUE(feat.entails(feature(f), feature(g))) << f << " and " << g;
+    Texts offered;
+    feat.offers(feature(f), [&](std::string_view key) { offered.emplace_back(key); });
+    EXPECT_THAT(offered, testing::Contains(testing::StartsWith(feat.need(feature(g)))))
+        << f << " and " << g;
+  }
+}
+
 }  // namespace
 }  // namespace velkaro

@@ -1,5 +1,7 @@
 #include "common/lattice/placement.h"
 
+#include <set>
+
 #include "common/lattice/prop.h"
 #include "src/support/undo.h"
 #include "tests/common/lattice/lattice_fixture.h"
@@ -52,6 +54,58 @@ TEST_F(Placement, TestsOnlyAFewCandidates) {
   lattice.entails_count = 0;
   add("title is \"" + word(7) + "\"");
   EXPECT_EQ(lattice.entails_count, 0);
+}
+
+// This many directories, each of eight bytes, some after a run of slashes.
+std::string directories(const std::string& first, int count) {
+  std::string path = "/" + first;
+  for (int d = 0; d < count; ++d) path += (d % 3 == 0 ? "//" : "/") + std::to_string(1'000'000 + d);
+  return path;
+}
+
+std::string url_begins(const std::string& prefix) { return "url contains {\"" + prefix + "\""; }
+
+// Each text before a run of slashes up to the longest that a directory may be, held against the
+// objects whose urls begin with it. The urls share a beginning longer than a hash reads, which
+// their prefixes do not share in storage.
+TEST_F(Placement, EachDirectoryOfALongUrlHoldsTheObjectsBelowIt) {
+  constexpr std::size_t longest_prefix = 4096;
+  const std::string shared = "http:/" + directories("a.org", 30);
+  const std::vector<std::string> urls = {shared + directories("b", 700),
+                                         shared + directories("c", 40), shared + "/d.pdf",
+                                         "http:/" + directories("e.org", 2)};
+  std::vector<ObjectId> objects;
+  for (const std::string& url : urls) objects.push_back(add("url is \"" + url + "\""));
+
+  std::set<std::string> prefixes;
+  for (const std::string& url : urls) {
+    for (std::size_t i = 1; i < url.size() && i <= longest_prefix; ++i) {
+      if (url[i] == '/' && url[i - 1] != '/') prefixes.insert(url.substr(0, i));
+    }
+  }
+  for (const std::string& prefix : prefixes) {
+    std::vector<int> holders;
+    for (std::size_t u = 0; u < urls.size(); ++u) {
+      if (urls[u].starts_with(prefix)) holders.push_back(objects[u]);
+    }
+    const std::optional<NodeId> found = lattice.feat_table.find(feature(url_begins(prefix)));
+    ASSERT_TRUE(found) << prefix;
+    EXPECT_EQ(lattice[*found].ext, Ext::of_list(holders)) << prefix;
+  }
+  const std::string& longest = urls.front();
+  const std::string beyond = longest.substr(0, longest.find('/', longest_prefix + 1));
+  EXPECT_FALSE(lattice.feat_table.find(feature(url_begins(beyond))));
+}
+
+// The prefixes of one url are each placed among the others, so there are only so many of them.
+TEST_F(Placement, AFourTimesLongerUrlCostsNoMoreTests) {
+  const auto tests_for = [&](const std::string& url) {
+    lattice.entails_count = 0;
+    add("url is \"" + url + "\"");
+    return lattice.entails_count;
+  };
+  const auto shorter = tests_for("http:/" + directories("a.org", 1000));
+  EXPECT_LT(tests_for("http:/" + directories("b.org", 4000)), shorter + shorter / 4);
 }
 
 using Axioms = LatticeFixture;
