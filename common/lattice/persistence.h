@@ -18,6 +18,10 @@ struct State {
     void put_in_force() && noexcept;
   };
 
+  // A constructor, not a braced list: when the lattice's allocation throws inside one, GCC 12
+  // destroys the allocator made from `{}` twice.
+  explicit State(std::unique_ptr<Lattice> lattice) : lattice(std::move(lattice)) {}
+
   ProcessWide process;
   std::unique_ptr<Lattice> lattice;
 
