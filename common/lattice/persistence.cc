@@ -175,8 +175,11 @@ void save_rules(const Lattice& lattice, Writer& out) {
 void load_rules(Lattice& lattice, Reader& in) {
   using Template = std::optional<Update>;
   for (std::size_t count = in.get_count(); count > 0; --count) {
-    Rule rule{load_prop(lattice, in), in.get<Template>(), in.get<Template>()};
-    lattice.rules.push_back(std::make_shared<const Rule>(std::move(rule)));
+    Prop query = load_prop(lattice, in);
+    auto on_enter = in.get<Template>();
+    auto on_leave = in.get<Template>();
+    lattice.rules.push_back(std::make_shared<const Rule>(
+        Rule{std::move(query), std::move(on_enter), std::move(on_leave)}));
   }
 }
 
@@ -192,7 +195,7 @@ std::unique_ptr<Lattice> State::install() && noexcept {
   return std::move(lattice);
 }
 
-State init(const Feat& feat) { return {{}, std::make_unique<Lattice>(feat)}; }
+State init(const Feat& feat) { return State{std::make_unique<Lattice>(feat)}; }
 
 void save(const Lattice& lattice, Writer& out) {
   out.put(Oid::save());
@@ -206,7 +209,7 @@ void save(const Lattice& lattice, Writer& out) {
 State load(const Feat& feat, Reader& in) {
   const auto allocator = in.get<Oid::State>();
   auto terms = in.get<Term::State>();
-  State state{{}, std::make_unique<Lattice>(feat)};
+  State state{std::make_unique<Lattice>(feat)};
   Lattice& lattice = *state.lattice;
   load_nodes(lattice, in);
   check_allocator(allocator, lattice.top().ext);
@@ -219,7 +222,8 @@ State load(const Feat& feat, Reader& in) {
   load_rules(lattice, in);
   restore_feat_table(lattice);
   lattice.unindexed_below = max_id(lattice);
-  state.process = {Oid::prepare(allocator), Term::prepare(std::move(terms))};
+  Term::Table table = Term::prepare(std::move(terms));
+  state.process = {Oid::prepare(allocator), std::move(table)};
   return state;
 }
 

@@ -18,6 +18,11 @@ struct State {
     void put_in_force() && noexcept;
   };
 
+  // Owns the lattice given, with an allocator and a term table as new. A constructor, not a braced
+  // list: when the lattice's allocation throws inside one, GCC 12 destroys the allocator made from
+  // `{}` twice.
+  explicit State(std::unique_ptr<Lattice> lattice) : lattice(std::move(lattice)) {}
+
   ProcessWide process;
   std::unique_ptr<Lattice> lattice;
 
