@@ -1,8 +1,10 @@
 #include "src/platform/memory.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -115,6 +117,33 @@ TEST(Heap, AnAllocationThatFindsNoRoomTakesBackWhatIsKeptFree) {
   if (sanitized_heap) GTEST_SKIP() << "the sanitizer's own heap";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(allocate_past_a_freed_block(), ::testing::ExitedWithCode(0), "");
+}
+
+// Under a limit on address space, a block that can never fit fails, once what is kept free has been
+// given back. Exits with 0 if it does; the alarm ends a process that would try for good.
+[[noreturn]] void allocate_beyond_the_limit() {
+  alarm(30);
+  tune_allocator();
+  if (!limit_address_space(100 * megabyte)) std::_Exit(2);
+  ::operator delete(::operator new(64 * megabyte));
+  try {
+    ::operator delete(::operator new(200 * megabyte));
+  } catch (const std::bad_alloc&) {
+    std::_Exit(0);
+  }
+  std::_Exit(1);
+}
+
+// A user's settings for the allocator, from the environment, come after the program's own: some
+// keep address space that a purge does not give back.
+TEST(Heap, AnAllocationThatCanNeverFitFailsWhateverTheAllocatorKeeps) {
+  if (sanitized_heap) GTEST_SKIP() << "the sanitizer's own heap";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const char* settings : {"", "retain:true", "dss:primary", "retain:true,dss:primary"}) {
+    setenv("MALLOC_CONF", settings, 1);
+    EXPECT_EXIT(allocate_beyond_the_limit(), ::testing::ExitedWithCode(0), "") << settings;
+  }
+  unsetenv("MALLOC_CONF");
 }
 
 }  // namespace
