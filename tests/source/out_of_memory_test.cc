@@ -78,7 +78,7 @@ TEST(Mp3OutOfMemory, AReadingThatFailsLeavesNothingBehind) {
 }
 
 // Takes every block, of every size, that a limit on address space leaves room for. Exits with 0 if
-// texts are still converted and digests taken, or fail with bad_alloc.
+// texts are then converted or fail with bad_alloc, and digests are taken.
 [[noreturn]] void read_with_no_room_left(const char* locale) {
   std::setlocale(LC_CTYPE, locale);
   std::vector<void*> blocks;
@@ -92,11 +92,14 @@ TEST(Mp3OutOfMemory, AReadingThatFailsLeavesNothingBehind) {
       blocks.push_back(block);
     }
   }
-  try {
-    Mp3id3::text_of_frame("\3\xC3\xA9t\xE9");
-    Mp3id3::text_of_latin1("\xE9t\xE9");
-  } catch (const std::bad_alloc&) {
-  }
+  const auto unless_out_of_memory = [](auto read) {
+    try {
+      read();
+    } catch (const std::bad_alloc&) {
+    }
+  };
+  unless_out_of_memory([] { Mp3id3::text_of_frame("\3\xC3\xA9t\xE9"); });
+  unless_out_of_memory([] { Mp3id3::text_of_latin1("\xE9t\xE9"); });
   if (Digest::of("abc") != Digest{0x900150983cd24fb0, 0xd6963f7d28e17f72}) std::_Exit(1);
   std::_Exit(0);
 }
