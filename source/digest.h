@@ -12,6 +12,7 @@ struct Digest {
   std::uint64_t high = 0;
   std::uint64_t low = 0;
 
+  // Takes no memory but its stack, so it cannot fail.
   static Digest of(std::string_view text);
 
   // Its first eight hexadecimal digits.

@@ -1,17 +1,17 @@
 #include "source/mp3/frame_text.h"
 
 #include <glib.h>
+#include <langinfo.h>
 
 #include <algorithm>
 #include <array>
-#include <memory>
+#include <string_view>
 
 #include "source/mp3/io.h"
+#include "src/platform/conversion.h"
 
 namespace velkaro::Mp3id3 {
 namespace {
-
-using GlibString = std::unique_ptr<gchar, decltype(&g_free)>;
 
 void append_utf8(std::string& text, gunichar character) {
   constexpr gunichar replacement = 0xFFFD;
@@ -20,19 +20,35 @@ void append_utf8(std::string& text, gunichar character) {
   text.append(bytes.data(), g_unichar_to_utf8(valid, bytes.data()));
 }
 
+// Each byte that does not start a character of UTF-8 becomes a replacement character.
+std::string valid_utf8(std::string_view bytes) {
+  constexpr std::string_view replacement = "\uFFFD";
+  std::string text;
+  text.reserve(bytes.size());
+  for (const char* invalid = nullptr;
+       !g_utf8_validate(bytes.data(), std::ssize(bytes), &invalid);) {
+    text.append(bytes.data(), invalid).append(replacement);
+    bytes.remove_prefix(static_cast<std::size_t>(invalid - bytes.data()) + 1);
+  }
+  return text.append(bytes);
+}
+
 std::string utf8_of_latin1(std::string_view bytes) {
   std::string text;
   for (const char latin1 : bytes) append_utf8(text, static_cast<unsigned char>(latin1));
   return text;
 }
 
-std::string to_locale(const std::string& utf8) {
-  const char* charset = nullptr;
-  if (g_get_charset(&charset)) return utf8;
-  const GlibString text(
-      g_convert_with_fallback(utf8.c_str(), -1, charset, "UTF-8", "?", nullptr, nullptr, nullptr),
-      g_free);
-  return text ? text.get() : utf8;
+// A character that the locale's charset lacks becomes "?". The text is valid UTF-8.
+std::string to_locale(std::string utf8) {
+  const std::string charset = nl_langinfo(CODESET);
+  if (charset == "UTF-8") return utf8;
+  auto conversion = Conversion::between("UTF-8", charset);
+  if (!conversion) return utf8;
+  return (*conversion)(utf8, [](std::string_view rest, bool /*cut_short*/, std::string& text) {
+    text += '?';
+    return static_cast<std::size_t>(g_utf8_next_char(rest.data()) - rest.data());
+  });
 }
 
 // The strings of a frame, each ended by a zero or by the frame.
@@ -50,7 +66,7 @@ class Strings {
     if (encoding_ == utf16 || encoding_ == utf16_big_endian) return take_utf16();
     const std::string bytes(until_zero(rest_));
     skip_bytes(bytes.size() + 1);
-    if (encoding_ == utf8) return GlibString(g_utf8_make_valid(bytes.c_str(), -1), g_free).get();
+    if (encoding_ == utf8) return valid_utf8(bytes);
     return utf8_of_latin1(bytes);
   }
 

@@ -1,6 +1,6 @@
 // The text of an ID3 tag as text of the locale: that of an ID3v2 frame, whose first byte names its
 // encoding, and the Latin-1 of an ID3v1 tag. What is malformed, or not in the locale's character
-// set, becomes a replacement character or "?".
+// set, becomes a replacement character or "?". When memory runs out, each throws std::bad_alloc.
 #pragma once
 
 #include <string>

@@ -27,12 +27,46 @@
 namespace velkaro {
 namespace {
 
-// Called while an allocation finds no room, until it does or this throws. What the allocator keeps
-// free may lie in pieces too small for the block, and yet take the address space that a limit
-// leaves: given back, that room is there to map the block.
+#ifdef VELKARO_JEMALLOC
+
+// The allocator's statistics are a snapshot, taken anew when its epoch is advanced.
+void refresh_statistics() {
+  std::uint64_t epoch = 1;
+  mallctl("epoch", nullptr, nullptr, &epoch, sizeof epoch);
+}
+
+std::size_t statistic(const char* name) {
+  std::size_t value = 0;
+  std::size_t length = sizeof value;
+  return mallctl(name, &value, &length, nullptr, 0) == 0 ? value : 0;
+}
+
+// Freed pages wait as dirty, then as muzzy, until they are purged.
+std::size_t purgeable_space() {
+  refresh_statistics();
+  const std::size_t pages =
+      statistic("stats.arenas.4096.pdirty") + statistic("stats.arenas.4096.pmuzzy");
+  return pages * statistic("arenas.page");
+}
+
+#else
+
+// The C library's allocator gives back what it frees at its top by itself.
+std::size_t purgeable_space() { return 0; }
+
+#endif
+
+// The new-handler. Operator new calls it in a loop while an allocation finds no room, until the
+// allocation succeeds or this throws. What the allocator keeps free may lie in pieces too small for
+// the block, and yet take the address space that a limit leaves: given back, that room is there to
+// map the block. Some of what it keeps free, a purge cannot give back (address space that it
+// retains, or memory from the data segment), so the loop ends as soon as a purge gives back nothing
+// more: mostly at the second call, once the first has purged all.
 void give_back_free_memory() {
-  if (free_heap_space() == 0) throw std::bad_alloc();
+  const std::size_t kept = purgeable_space();
+  if (kept == 0) throw std::bad_alloc();
   release_free_memory();
+  if (purgeable_space() >= kept) throw std::bad_alloc();
 }
 
 }  // namespace
@@ -77,35 +111,14 @@ void release_free_memory() {
 }
 
 #ifdef VELKARO_JEMALLOC
-namespace {
-
-// The allocator's statistics are a snapshot, taken anew when its epoch is advanced.
-void refresh_statistics() {
-  std::uint64_t epoch = 1;
-  mallctl("epoch", nullptr, nullptr, &epoch, sizeof epoch);
-}
-
-std::size_t statistic(const char* name) {
-  std::size_t value = 0;
-  std::size_t length = sizeof value;
-  return mallctl(name, &value, &length, nullptr, 0) == 0 ? value : 0;
-}
-
-}  // namespace
 
 std::size_t heap_size() {
   refresh_statistics();
   return statistic("stats.mapped");
 }
 
-// Freed pages wait as dirty, then as muzzy, until they are purged; address space that the
-// allocator retains once its pages are purged counts too.
-std::size_t free_heap_space() {
-  refresh_statistics();
-  const std::size_t pages =
-      statistic("stats.arenas.4096.pdirty") + statistic("stats.arenas.4096.pmuzzy");
-  return pages * statistic("arenas.page") + statistic("stats.retained");
-}
+// Address space that the allocator retains once its pages are purged counts too.
+std::size_t free_heap_space() { return purgeable_space() + statistic("stats.retained"); }
 
 #else
 

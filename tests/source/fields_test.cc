@@ -1,6 +1,9 @@
 #include "source/fields.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
+
+#include <array>
 
 #include "source/digest.h"
 #include "src/syntax/printer.h"
@@ -32,10 +35,27 @@ TEST(Fields, AnIntegerIsTheWholeText) {
   }
 }
 
-// Digests are saved, and are part of refs, so they must be the same on every machine.
+// The digest of GLib's checksum.
+Digest checksum_of(std::string_view text) {
+  GChecksum* const md5 = g_checksum_new(G_CHECKSUM_MD5);
+  g_checksum_update(md5, reinterpret_cast<const guchar*>(text.data()), std::ssize(text));
+  std::array<guint64, 2> halves{};
+  gsize size = sizeof halves;
+  g_checksum_get_digest(md5, reinterpret_cast<guint8*>(halves.data()), &size);
+  g_checksum_free(md5);
+  return {GUINT64_FROM_BE(halves[0]), GUINT64_FROM_BE(halves[1])};
+}
+
+// Digests are saved, and are part of refs, so they must be the same on every machine and in every
+// version: those that GLib's checksum gave, for texts that end their last block at each place.
 TEST(Digest, IsMd5) {
   EXPECT_EQ(Digest::of("abc"), (Digest{0x900150983cd24fb0, 0xd6963f7d28e17f72}));
   EXPECT_EQ(Digest::of("abc").abbreviation(), "90015098");
+  std::string text;
+  for (int length = 0; length <= 300; ++length) {
+    EXPECT_EQ(Digest::of(text), checksum_of(text)) << length;
+    text += static_cast<char>(length * 37 + 11);
+  }
 }
 
 }  // namespace

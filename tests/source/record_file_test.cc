@@ -99,7 +99,8 @@ TEST_F(RecordFile, ReadsAgainUnlessTheFileIsOlderThanTheLastCheck) {
 
 TEST_F(RecordFile, RecordsWithOneKeyAreSeparateParts) {
   const Strings names = refs(start_with("k=A k=B k=B"));
-  EXPECT_THAT(names, ElementsAre("k", testing::StartsWith("k #"), names[1] + " #2"));
+  // The digest of the second record's text, which a saved context holds in its name.
+  EXPECT_THAT(names, ElementsAre("k", "k #14b6813b", "k #14b6813b #2"));
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(source->oid(names[i]), i + 1);
     EXPECT_EQ(preview_of(names[i]), i == 0 ? "A" : "B");

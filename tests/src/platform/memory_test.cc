@@ -1,8 +1,10 @@
 #include "src/platform/memory.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -88,8 +90,19 @@ TEST(Reserve, IsOneBlockThatGoesBackToTheHeap) {
   Reserve::release();
 }
 
+// Exits with 0 if a block of this size is made, and with 1 if the allocation throws.
+[[noreturn]] void exit_with_whether_it_fits(std::size_t size) {
+  try {
+    // Called by name, since the compiler may leave out a new-expression whose block nothing uses.
+    ::operator delete(::operator new(size));
+  } catch (const std::bad_alloc&) {
+    std::_Exit(1);
+  }
+  std::_Exit(0);
+}
+
 // Under a limit on address space, a block that is freed and kept for reuse must not stand in the
-// way of a larger one that would fit once it is given back. Exits with 0 if the larger one is made.
+// way of a larger one that would fit once it is given back.
 [[noreturn]] void allocate_past_a_freed_block() {
   tune_allocator();
   if (!limit_address_space(100 * megabyte)) std::_Exit(2);
@@ -102,19 +115,35 @@ TEST(Reserve, IsOneBlockThatGoesBackToTheHeap) {
   for (std::size_t i = 0; i < small.size(); i += megabyte / 256)
     kept.push_back(std::move(small[i]));
   small.clear();
-  try {
-    // Called by name, since the compiler may leave out a new-expression whose block nothing uses.
-    ::operator delete(::operator new(72 * megabyte));
-  } catch (const std::bad_alloc&) {
-    std::_Exit(1);
-  }
-  std::_Exit(0);
+  exit_with_whether_it_fits(72 * megabyte);
 }
 
 TEST(Heap, AnAllocationThatFindsNoRoomTakesBackWhatIsKeptFree) {
   if (sanitized_heap) GTEST_SKIP() << "the sanitizer's own heap";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(allocate_past_a_freed_block(), ::testing::ExitedWithCode(0), "");
+}
+
+// Under a limit on address space, a block that can never fit fails, once what is kept free has been
+// given back. The alarm ends a process that would try for good.
+[[noreturn]] void allocate_beyond_the_limit() {
+  alarm(30);
+  tune_allocator();
+  if (!limit_address_space(100 * megabyte)) std::_Exit(2);
+  ::operator delete(::operator new(64 * megabyte));
+  exit_with_whether_it_fits(200 * megabyte);
+}
+
+// A user's settings for the allocator, from the environment, come after the program's own: some
+// keep address space that a purge does not give back.
+TEST(Heap, AnAllocationThatCanNeverFitFailsWhateverTheAllocatorKeeps) {
+  if (sanitized_heap) GTEST_SKIP() << "the sanitizer's own heap";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const char* settings : {"", "retain:true", "dss:primary", "retain:true,dss:primary"}) {
+    setenv("MALLOC_CONF", settings, 1);
+    EXPECT_EXIT(allocate_beyond_the_limit(), ::testing::ExitedWithCode(1), "") << settings;
+  }
+  unsetenv("MALLOC_CONF");
 }
 
 }  // namespace
