@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <ranges>
 #include <set>
+#include <unordered_map>
 
 #include "common/query/query.h"
 #include "src/platform/files.h"
@@ -17,6 +18,25 @@ std::vector<ObjectId> objects_of(const Source& source) {
     if (const ObjectId o = source.oid(ref); o != Oid::none) objects.push_back(o);
   }
   return objects;
+}
+
+// A walk up from each source, through the sources that announced it, comes to an end. Each source
+// is passed once: a walk stops at one that an earlier walk has passed.
+void check_announcers_form_a_tree(const SourceRegistry::Entries& entries) {
+  std::unordered_map<const SourceRegistry::Entry*, bool> passed;  // true once its walk has ended
+  std::vector<const SourceRegistry::Entry*> walk;
+  for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
+    walk.clear();
+    for (auto up = entry; up != entries.end(); up = SourceRegistry::announcer(entries, up)) {
+      const auto [pass, first] = passed.try_emplace(&up->second, false);
+      if (!first) {
+        Reader::check(pass->second, "the sources' parents form a cycle");
+        break;
+      }
+      walk.push_back(&up->second);
+    }
+    for (const SourceRegistry::Entry* passed_by : walk) passed[passed_by] = true;
+  }
 }
 
 }  // namespace
@@ -76,6 +96,14 @@ void SourceRegistry::relocate(const std::string& old_name, const std::string& ne
   Undo::assign(entries_, new_url, entry);
 }
 
+SourceRegistry::Entries::const_iterator SourceRegistry::announcer(const Entries& entries,
+                                                                  Entries::const_iterator entry) {
+  if (!entry->second.parent) return entries.end();
+  const auto parent = entries.find(entry->second.parent->url());
+  return parent != entries.end() && parent->second.source == entry->second.parent ? parent
+                                                                                  : entries.end();
+}
+
 bool SourceRegistry::is_announced(const Entry& entry) const {
   if (!entry.parent) return false;
   const std::string url = entry.source->url();
@@ -129,6 +157,7 @@ SourceRegistry::Entries SourceRegistry::load(const Log& log, Reader& in,
     Reader::check(entry.source != nullptr, "a source is missing");
     entries.emplace_hint(entries.end(), std::move(name), std::move(entry));
   }
+  check_announcers_form_a_tree(entries);
   return entries;
 }
 

@@ -35,6 +35,10 @@ class SourceRegistry {
   // A source that is registered under the new name goes first.
   void relocate(const std::string& old_name, const std::string& new_name);
 
+  // The entry of the source that announced this one, while it is still registered as that source,
+  // or else the end of the entries.
+  static Entries::const_iterator announcer(const Entries& entries, Entries::const_iterator entry);
+
   // Whether registering its parent anew would bring this source back.
   bool is_announced(const Entry& entry) const;
   // Whether a source reads this file, by whatever path.
@@ -45,6 +49,7 @@ class SourceRegistry {
   std::vector<std::string> under(const Ext& objects) const;
 
   void save(Writer& out, SharedInstances<Source>& sources) const;
+  // Refuses entries whose announcers do not form a tree, since a walk up from a source must end.
   static Entries load(const Log& log, Reader& in, SharedInstances<Source>& sources);
 
  private:

@@ -113,11 +113,7 @@ void Workspace::let_go(const update::Init_source& init) {
 // The entry of the source that announced this one, while it is still registered as that source.
 SourceRegistry::Entries::const_iterator Workspace::announcer(
     SourceRegistry::Entries::const_iterator entry) const {
-  const SourceRegistry::Entries& entries = sources.entries();
-  if (!entry->second.parent) return entries.end();
-  const auto parent = entries.find(entry->second.parent->url());
-  return parent != entries.end() && parent->second.source == entry->second.parent ? parent
-                                                                                  : entries.end();
+  return SourceRegistry::announcer(sources.entries(), entry);
 }
 
 // The source at the top of those that announced this one, whose import this one's objects are of.
