@@ -54,22 +54,21 @@ void restore_sub_nodes(Lattice& lattice) {
   }
 }
 
-// An extent that names an object which the lattice does not hold loses it, so that every extent
-// lies within the objects, as the check of the extents after the objects are read needs.
-void drop_unknown_objects(Lattice& lattice) {
-  const Ext& known = lattice.top().ext;
-  for (LatticeNode& n : lattice.nodes) {
-    if (n.linked && !n.ext.subset(known)) n.ext = n.ext.inter(known);
-  }
-}
-
-// A walk in topological order never gets into a cycle, so it must come by every node.
+// A walk down from the top that comes to a node only after all the nodes above it never gets into a
+// cycle, so it must come by every node.
 void check_for_cycles(const Lattice& lattice) {
-  auto unvisited = std::ranges::count(lattice.nodes, true, &LatticeNode::linked);
-  fold_topo(
-      lattice, lattice.top(),
-      [&](NodeId id) { return static_cast<int>(lattice[id].sup.cardinal()); }, sub, sub,
-      [&](const LatticeNode&) { --unvisited; });
+  std::vector<std::size_t> above(lattice.nodes.size());  // the links down to a node still to walk
+  for (const LatticeNode& n : lattice.nodes) above[n.id] = n.sup.cardinal();
+  std::vector<NodeId> reached = {top_node};
+  std::size_t unvisited = std::ranges::count(lattice.nodes, true, &LatticeNode::linked);
+  while (!reached.empty()) {
+    const NodeId id = reached.back();
+    reached.pop_back();
+    --unvisited;
+    for (const NodeId s : lattice[id].sub) {
+      if (--above[s] == 0) reached.push_back(s);
+    }
+  }
   Reader::check(unvisited == 0, "the links form a cycle");
 }
 
@@ -172,12 +171,21 @@ class ExtentCheck {
     }
     if (n.sub.is_empty()) return by_run(n);
     std::size_t runs = n.ext.runs().size() + filed_.on(n.id).size();
-    for (const NodeId s : n.sub) runs += lattice_[s].ext.runs().size();
-    const bool scattered = !marks_.empty() && steps_by_object(n) <= 2 * runs;
+    bool marked = fits_marks(n.ext);
+    for (const NodeId s : n.sub) {
+      runs += lattice_[s].ext.runs().size();
+      marked = marked && fits_marks(lattice_[s].ext);
+    }
+    const bool scattered = marked && steps_by_object(n) <= 2 * runs;
     return scattered ? by_object(n) : by_run(n);
   }
 
  private:
+  // Whether the marks have room for every object of the set. A damaged file may name others.
+  bool fits_marks(const Ext& objects) const {
+    return objects.is_empty() || std::cmp_less(objects.runs().back().high, marks_.size());
+  }
+
   std::size_t steps_by_object(const LatticeNode& n) const {
     std::size_t steps = cardinals_[n.id] + filed_.on(n.id).size();
     for (const NodeId s : n.sub) steps += cardinals_[s];
@@ -305,7 +313,6 @@ State load(const Feat& feat, Reader& in) {
   Lattice& lattice = *state.lattice;
   load_nodes(lattice, in);
   check_allocator(allocator, lattice.top().ext);
-  drop_unknown_objects(lattice);
   restore_sub_nodes(lattice);
   check_for_cycles(lattice);
   load_objects(lattice, in);
