@@ -88,6 +88,10 @@ void SourceRegistry::relocate(const std::string& old_name, const std::string& ne
   const std::string old_url = path_of_string(old_name);
   const std::string new_url = path_of_string(new_name);
   if (new_url == old_url) return;
+  // A directory moved onto one of its entries would move that entry into itself, without end.
+  if (new_url.starts_with(old_url + '/')) {
+    throw Failure("A source cannot be moved inside itself: " + new_name);
+  }
   if (entries_.contains(new_url)) final(new_url);
 
   pending_.push(entry.source->move(new_url));

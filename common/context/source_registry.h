@@ -32,7 +32,8 @@ class SourceRegistry {
   void update(const std::string& name);
   void move(const std::string& name, const Prop& change);
   void final(const std::string& name);
-  // A source that is registered under the new name goes first.
+  // A source that is registered under the new name goes first. A new name inside the old one is a
+  // Failure.
   void relocate(const std::string& old_name, const std::string& new_name);
 
   // The entry of the source that announced this one, while it is still registered as that source,
