@@ -159,6 +159,7 @@ SourceRegistry::Entries SourceRegistry::load(const Log& log, Reader& in,
     auto name = in.get<std::string>();
     Entry entry{sources.load(in), log.load_formula(in), sources.load(in)};
     Reader::check(entry.source != nullptr, "a source is missing");
+    Reader::check(entry.source->url() == name, "a source is registered under another name");
     entries.emplace_hint(entries.end(), std::move(name), std::move(entry));
   }
   check_announcers_form_a_tree(entries);

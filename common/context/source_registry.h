@@ -50,7 +50,8 @@ class SourceRegistry {
   std::vector<std::string> under(const Ext& objects) const;
 
   void save(Writer& out, SharedInstances<Source>& sources) const;
-  // Refuses entries whose announcers do not form a tree, since a walk up from a source must end.
+  // Refuses a source registered under a name other than its own, and entries whose announcers do
+  // not form a tree, since a walk up from a source must end.
   static Entries load(const Log& log, Reader& in, SharedInstances<Source>& sources);
 
  private:

@@ -115,6 +115,12 @@ TEST_F(BinaryFiles, ThatSayWhatNoSaveWritesAreRefused) {
        [&](State& s) { entry(s, "papers/a.bib").parent = entry(s, "papers/a.bib").source; }},
       {"the sources' parents form a cycle",
        [&](State& s) { entry(s, "papers").parent = entry(s, "papers/a.bib").source; }},
+      {"a source is registered under another name",
+       [&](State& s) {
+         auto moved = s.sources.extract(files / "papers/b.bib");
+         moved.key() = files / "papers/c.bib";
+         s.sources.insert(std::move(moved));
+       }},
       {"a source names an object that the context lacks",
        [&](State& s) {
          Node::remove_obj(*s.objects.lattice.lattice, two);
