@@ -175,8 +175,9 @@ void cut_short(const std::string& pending, const std::string& saved) {
     made += next_makes() ? 1 : 0;
     queue.apply_next([&](Update update) { do_update(workspace, std::move(update)); });
   }
-  if (queue.size() > 0)
+  if (queue.size() > 0) {
     queue.apply_next([&](const Update& update) { workspace.drop_for_memory(update); });
+  }
   BinaryFile::save(components, workspace, saved + ".neb");
 }
 
