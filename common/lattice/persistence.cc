@@ -141,9 +141,10 @@ void join_runs(std::vector<Ext::Run>& runs) {
 }
 
 // What an extent must hold is the union of its parts: the objects filed on its node and the extents
-// of the nodes below it. Each node is checked one of two ways, by object or by run, whichever takes
-// fewer steps, so that the check grows with the runs of the extents, as the file does, and not with
-// their cardinals. Its marks are sized by the objects there are.
+// of the nodes below it. A node is checked by object, with marks, which is the quicker way, unless
+// its extents hold many times more objects than runs; then it is checked by run. So the check grows
+// with the runs of the extents, as the file does, and not with their cardinals. Its marks are sized
+// by the objects there are.
 class ExtentCheck {
  public:
   explicit ExtentCheck(const Lattice& lattice)
@@ -176,7 +177,8 @@ class ExtentCheck {
       runs += lattice_[s].ext.runs().size();
       marked = marked && fits_marks(lattice_[s].ext);
     }
-    const bool scattered = marked && steps_by_object(n) <= 2 * runs;
+    constexpr std::size_t objects_per_run = 8;
+    const bool scattered = marked && steps_by_object(n) <= objects_per_run * runs;
     return scattered ? by_object(n) : by_run(n);
   }
 
