@@ -79,6 +79,18 @@ Figures measure_import(const std::string& path) {
   return figures;
 }
 
+Figures measure_load(const std::string& text_context) {
+  const ScratchDirectory directory;
+  TestContext context;
+  context.import({}, text_context);
+  context.wait_updates();
+  context.save(directory / "context");
+  context.init();
+  Figures figures;
+  figures.add("load_s", seconds([&] { context.load(directory / "context"); }));
+  return figures;
+}
+
 Figures measure_rules_and_well(const std::string& bibliography) {
   const NoLaunches platform;
   const ScratchDirectory directory;

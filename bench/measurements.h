@@ -23,6 +23,10 @@ Figures measure_rules_and_well(const std::string& bibliography);
 // wait_ms: the 99th percentile of the time it takes to get the lock while the queue drains.
 Figures measure_lock_wait(const std::string& path);
 
+// load_s, to open a context saved after the import of a text context file, named without its
+// extension.
+Figures measure_load(const std::string& text_context);
+
 // import_s and expand_ms in the real program, as bench/window.sh drives it.
 Figures measure_window(const std::string& bibliography, int entries);
 

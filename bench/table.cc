@@ -22,7 +22,8 @@ struct Run {
   Figures with_rules;
   Figures lock;
   Figures window;
-  std::vector<Figures> growth;  // a tenth, then the whole, for each kind in growth_kinds
+  std::vector<Figures> growth;       // a tenth, then the whole, for each kind in growth_kinds
+  std::vector<Figures> load_growth;  // of nodes over one large node: a quarter, then the whole
   Figures collaboration_sqlite;
   Figures collaboration;
 };
@@ -132,6 +133,11 @@ Run measure_style(const Style& style, int size) {
       run.growth.push_back(figures);
     }
   }
+  const ScratchDirectory shapes;
+  const std::string quarter = write_nodes_over_one(shapes, size / 12);
+  const std::string whole = write_nodes_over_one(shapes, size / 3);
+  run.load_growth = in_turns(
+      {[&] { return fresh(measure_load, quarter); }, [&] { return fresh(measure_load, whole); }});
   measure_collaboration(style, size, run);
   return run;
 }
@@ -214,6 +220,10 @@ void print_table(int size) {
   });
   table.row("load", times(0.25), [](const Run& r) {
     return relative(r.use["load_s"], " s", "the import", r.use["import_s"], 0.25);
+  });
+  table.row("growth of load: nodes over one large node", times(8), [](const Run& r) {
+    return relative(r.load_growth[1]["load_s"], " s", "a quarter of it", r.load_growth[0]["load_s"],
+                    8);
   });
   table.row("indexing after a load, in the background", "",
             [](const Run& r) { return Cell{number(r.use["index_s"]) + " s", true}; });

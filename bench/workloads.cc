@@ -269,4 +269,16 @@ std::string write_image_tree(const ScratchDirectory& directory, int count, const
   return directory / root;
 }
 
+std::string write_nodes_over_one(const ScratchDirectory& directory, int count) {
+  const int half = count / 2;
+  std::string text;
+  for (int number = 0; number < half; ++number) text += "mk n = " + to_string(half) + "\n";
+  for (int below = 0; below < half; ++below) {
+    text += "mk n in " + to_string(half - below) + " .. " + to_string(2 * half - below) + "\n";
+  }
+  const std::string name = "nodes-over-one-" + to_string(count);
+  directory.write(name + ".ctx", text);
+  return directory / name;
+}
+
 }  // namespace velkaro::bench

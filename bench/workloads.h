@@ -58,4 +58,9 @@ std::string write_mailbox(const ScratchDirectory& directory, int count, const St
 std::string write_bookmarks(const ScratchDirectory& directory, int count, const Style& style);
 std::string write_image_tree(const ScratchDirectory& directory, int count, const Style& style);
 
+// A text context file of `count` objects, half of them in one value and the others each in a range
+// that holds it, so that as many nodes as objects lie over one large node. Returns its path without
+// the extension.
+std::string write_nodes_over_one(const ScratchDirectory& directory, int count);
+
 }  // namespace velkaro::bench

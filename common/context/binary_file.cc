@@ -1,5 +1,7 @@
 #include "common/context/binary_file.h"
 
+#include <unordered_set>
+
 #include "src/platform/files.h"
 #include "src/platform/frame_file.h"
 
@@ -37,6 +39,38 @@ void mark_rewrites_due(Workspace::State& state) {
   }
 }
 
+// Each part of a source names an object that names it back, or one that a pending update is to
+// make, and each object of a source is named by its part, unless a pending update is to remove it.
+// Otherwise the removal of a source would leave objects behind, or an update make one twice.
+void check_parts(const Workspace::State& state) {
+  std::unordered_set<ObjectId> to_make;
+  std::unordered_set<ObjectId> to_remove;
+  for (const Update& update : state.pending) {
+    if (const auto* make = std::get_if<update::Make>(&update)) to_make.insert(make->oid);
+    if (const auto* remove = std::get_if<update::Remove>(&update)) to_remove.insert(remove->oid);
+  }
+  std::size_t named = 0;
+  for (const auto& [name, entry] : state.sources) {
+    for (const std::string& ref : entry.source->parts()) {
+      const ObjectId o = entry.source->oid(ref);
+      const auto object = state.objects.entries.find(o);
+      if (object == state.objects.entries.end()) {
+        Reader::check(to_make.contains(o), "a source names an object that the context lacks");
+        continue;
+      }
+      const std::optional<SourceRef>& part = object->second.source;
+      Reader::check(part && part->source == entry.source && part->ref == ref,
+                    "a source and its objects do not name each other");
+      if (!to_remove.contains(o)) ++named;
+    }
+  }
+  const auto of_a_source = [&](const auto& object) {
+    return object.second.source && !to_remove.contains(object.first);
+  };
+  Reader::check(std::cmp_equal(std::ranges::count_if(state.objects.entries, of_a_source), named),
+                "a source and its objects do not name each other");
+}
+
 Workspace::State read_state(const Components& components, Reader& in) {
   SharedInstances sources(components.sources);
   Workspace::State state{Object::load(components.feat, in, sources)};
@@ -46,6 +80,7 @@ Workspace::State read_state(const Components& components, Reader& in) {
   state.wells = WellRegistry::load(components.wells, lattice, in);
   state.pending = in.get<Updates>();
   in.expect_end();
+  check_parts(state);
   mark_rewrites_due(state);
   return state;
 }

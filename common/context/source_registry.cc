@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <ranges>
 #include <set>
+#include <unordered_map>
 
 #include "common/query/query.h"
 #include "src/platform/files.h"
@@ -17,6 +18,25 @@ std::vector<ObjectId> objects_of(const Source& source) {
     if (const ObjectId o = source.oid(ref); o != Oid::none) objects.push_back(o);
   }
   return objects;
+}
+
+// A walk up from each source, through the sources that announced it, comes to an end. Each source
+// is passed once: a walk stops at one that an earlier walk has passed.
+void check_announcers_form_a_tree(const SourceRegistry::Entries& entries) {
+  std::unordered_map<const SourceRegistry::Entry*, bool> passed;  // true once its walk has ended
+  std::vector<const SourceRegistry::Entry*> walk;
+  for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
+    walk.clear();
+    for (auto up = entry; up != entries.end(); up = SourceRegistry::announcer(entries, up)) {
+      const auto [pass, first] = passed.try_emplace(&up->second, false);
+      if (!first) {
+        Reader::check(pass->second, "the sources' parents form a cycle");
+        break;
+      }
+      walk.push_back(&up->second);
+    }
+    for (const SourceRegistry::Entry* passed_by : walk) passed[passed_by] = true;
+  }
 }
 
 }  // namespace
@@ -78,12 +98,24 @@ void SourceRegistry::relocate(const std::string& old_name, const std::string& ne
   const std::string old_url = path_of_string(old_name);
   const std::string new_url = path_of_string(new_name);
   if (new_url == old_url) return;
+  // A directory moved onto one of its entries would move that entry into itself, without end.
+  if (new_url.starts_with(old_url + '/')) {
+    throw Failure("A source cannot be moved inside itself: " + new_name);
+  }
   if (entries_.contains(new_url)) final(new_url);
 
   pending_.push(entry.source->move(new_url));
   pending_.rename_source(old_url, new_url, objects_of(*entry.source));
   Undo::erase(entries_, old_url);
   Undo::assign(entries_, new_url, entry);
+}
+
+SourceRegistry::Entries::const_iterator SourceRegistry::announcer(const Entries& entries,
+                                                                  Entries::const_iterator entry) {
+  if (!entry->second.parent) return entries.end();
+  const auto parent = entries.find(entry->second.parent->url());
+  return parent != entries.end() && parent->second.source == entry->second.parent ? parent
+                                                                                  : entries.end();
 }
 
 bool SourceRegistry::is_announced(const Entry& entry) const {
@@ -96,10 +128,7 @@ bool SourceRegistry::is_announced(const Entry& entry) const {
 
 SourceRegistry::Entries::const_iterator SourceRegistry::announcer(
     Entries::const_iterator entry) const {
-  if (!entry->second.parent) return entries_.end();
-  const auto parent = entries_.find(entry->second.parent->url());
-  return parent != entries_.end() && parent->second.source == entry->second.parent ? parent
-                                                                                   : entries_.end();
+  return announcer(entries_, entry);
 }
 
 // A walk up that takes more steps than there are sources is going round, which no save writes.
@@ -154,8 +183,10 @@ SourceRegistry::Entries SourceRegistry::load(const Log& log, Reader& in,
     auto name = in.get<std::string>();
     Entry entry{sources.load(in), log.load_formula(in), sources.load(in)};
     Reader::check(entry.source != nullptr, "a source is missing");
+    Reader::check(entry.source->url() == name, "a source is registered under another name");
     entries.emplace_hint(entries.end(), std::move(name), std::move(entry));
   }
+  check_announcers_form_a_tree(entries);
   return entries;
 }
 

@@ -34,13 +34,17 @@ class SourceRegistry {
   void update(const std::string& name);
   void move(const std::string& name, const Prop& change);
   void final(const std::string& name);
-  // A source that is registered under the new name goes first.
+  // A source that is registered under the new name goes first. A new name inside the old one is a
+  // Failure.
   void relocate(const std::string& old_name, const std::string& new_name);
+
+  // The entry of the source that announced this one, while it is still registered as that source,
+  // or else the end of the entries.
+  static Entries::const_iterator announcer(const Entries& entries, Entries::const_iterator entry);
 
   // Whether registering its parent anew would bring this source back.
   bool is_announced(const Entry& entry) const;
-  // The entry of the source that announced this one, while that source is still registered as
-  // itself; else end().
+  // The same among this registry's entries.
   Entries::const_iterator announcer(Entries::const_iterator entry) const;
   // Whether the source was announced by that one, or by a source that it announced, and so on.
   bool descends_from(Entries::const_iterator entry, const Source& ancestor) const;
@@ -52,6 +56,8 @@ class SourceRegistry {
   std::vector<std::string> under(const Ext& objects) const;
 
   void save(Writer& out, SharedInstances<Source>& sources) const;
+  // Refuses a source registered under a name other than its own, and entries whose announcers do
+  // not form a tree, since a walk up from a source must end.
   static Entries load(const Log& log, Reader& in, SharedInstances<Source>& sources);
 
  private:

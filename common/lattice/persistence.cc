@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <numeric>
+#include <span>
 
 #include "common/lattice/traversals.h"
 
@@ -52,22 +54,21 @@ void restore_sub_nodes(Lattice& lattice) {
   }
 }
 
-// An extent that names an object which the lattice does not hold loses it, so that every extent
-// lies within the objects, as the check of the extents after the objects are read needs.
-void drop_unknown_objects(Lattice& lattice) {
-  const Ext& known = lattice.top().ext;
-  for (LatticeNode& n : lattice.nodes) {
-    if (n.linked && !n.ext.subset(known)) n.ext = n.ext.inter(known);
-  }
-}
-
-// A walk in topological order never gets into a cycle, so it must come by every node.
+// A walk down from the top that comes to a node only after all the nodes above it never gets into a
+// cycle, so it must come by every node.
 void check_for_cycles(const Lattice& lattice) {
-  auto unvisited = std::ranges::count(lattice.nodes, true, &LatticeNode::linked);
-  fold_topo(
-      lattice, lattice.top(),
-      [&](NodeId id) { return static_cast<int>(lattice[id].sup.cardinal()); }, sub, sub,
-      [&](const LatticeNode&) { --unvisited; });
+  std::vector<std::size_t> above(lattice.nodes.size());  // the links down to a node still to walk
+  for (const LatticeNode& n : lattice.nodes) above[n.id] = n.sup.cardinal();
+  std::vector<NodeId> reached = {top_node};
+  std::size_t unvisited = std::ranges::count(lattice.nodes, true, &LatticeNode::linked);
+  while (!reached.empty()) {
+    const NodeId id = reached.back();
+    reached.pop_back();
+    --unvisited;
+    for (const NodeId s : lattice[id].sub) {
+      if (--above[s] == 0) reached.push_back(s);
+    }
+  }
   Reader::check(unvisited == 0, "the links form a cycle");
 }
 
@@ -100,40 +101,144 @@ void load_objects(Lattice& lattice, Reader& in) {
   }
 }
 
-// Each linked node below the top holds the objects filed on it and those of the nodes below it, and
-// no others: an extent that held more would keep an object where its removal never looks. A node's
-// turn marks its objects, and the turn after marks those found filed on it or below it, so that
-// each is counted once.
-void check_extents(const Lattice& lattice) {
-  // The objects filed on each node, node after node: those of node i start at start[i].
-  std::vector<std::size_t> start(lattice.nodes.size() + 1);
-  for (const auto& [o, nodes] : lattice.obj_nodes) {
-    for (const NodeId id : nodes) ++start[id + 1];
+// The objects filed on each node, that is whose descriptions hold that very node, in increasing
+// order. It takes an identifier for each filing and a position for each node.
+class FiledObjects {
+ public:
+  explicit FiledObjects(const Lattice& lattice) : start_(lattice.nodes.size() + 1) {
+    for (const LatticeNode& n : lattice.nodes) start_[n.id + 1] = static_cast<std::size_t>(n.obj);
+    std::partial_sum(start_.begin(), start_.end(), start_.begin());
+    objects_.resize(start_.back());
+    std::vector<std::size_t> next(start_.begin(), start_.end() - 1);
+    for (const Ext::Run run : lattice.top().ext.runs()) {
+      for (ObjectId o = run.low; o <= run.high; ++o) {
+        for (const NodeId id : lattice.obj_nodes.at(o)) objects_[next[id]++] = o;
+      }
+    }
   }
-  std::partial_sum(start.begin(), start.end(), start.begin());
-  std::vector<ObjectId> filed(start.back());
-  std::vector<std::size_t> placed(start.begin(), start.end() - 1);
-  for (const auto& [o, nodes] : lattice.obj_nodes) {
-    for (const NodeId id : nodes) filed[placed[id]++] = o;
+
+  std::span<const ObjectId> on(NodeId id) const {
+    return std::span(objects_).subspan(start_[id], start_[id + 1] - start_[id]);
   }
-  int highest = 0;
-  for (const Ext::Run run : lattice.top().ext.runs()) highest = std::max(highest, run.high);
-  std::vector<std::uint32_t> marks(static_cast<std::size_t>(highest) + 1);
-  std::uint32_t turn = 0;
-  for (const LatticeNode& n : lattice.nodes) {
-    if (!n.linked || n.id == top_node) continue;
-    turn += 2;
-    n.ext.iter([&](ObjectId o) { marks[o] = turn; });
+
+ private:
+  std::vector<std::size_t> start_;  // those of node i start at start_[i]
+  std::vector<ObjectId> objects_;
+};
+
+// Sorted runs, made into those of a set: the runs that touch or overlap become one.
+void join_runs(std::vector<Ext::Run>& runs) {
+  if (runs.empty()) return;
+  auto last = runs.begin();
+  for (const Ext::Run run : std::span(runs).subspan(1)) {
+    if (run.low - 1 <= last->high) {
+      last->high = std::max(last->high, run.high);
+    } else {
+      *++last = run;
+    }
+  }
+  runs.erase(last + 1, runs.end());
+}
+
+// What an extent must hold is the union of its parts: the objects filed on its node and the extents
+// of the nodes below it. A node is checked by object, with marks, which is the quicker way, unless
+// its extents hold many times more objects than runs; then it is checked by run. So the check grows
+// with the runs of the extents, as the file does, and not with their cardinals. Its marks are sized
+// by the objects there are.
+class ExtentCheck {
+ public:
+  explicit ExtentCheck(const Lattice& lattice)
+      : lattice_(lattice), filed_(lattice), cardinals_(lattice.nodes.size()) {
+    std::ranges::transform(lattice.nodes, cardinals_.begin(), [](const LatticeNode& n) {
+      return static_cast<std::size_t>(n.ext.cardinal());
+    });
+    // Marks by identifier, unless the identifiers are far more than the objects.
+    const Ext& objects = lattice.top().ext;
+    const std::size_t highest = objects.is_empty() ? 0 : objects.runs().back().high;
+    if (highest <= 2 * cardinals_[top_node]) marks_.resize(highest + 1);
+  }
+
+  // The union of a node's parts, which the check compares with its extent.
+  Ext parts(const LatticeNode& n) const {
+    const std::span<const ObjectId> filed = filed_.on(n.id);
+    return Ext::union_r(n.sub, [&](NodeId s) -> const Ext& { return lattice_[s].ext; })
+        .union_(Ext::of_list({filed.begin(), filed.end()}));
+  }
+
+  bool holds_its_parts(const LatticeNode& n) {
+    // Most nodes have one part, which their extent must equal.
+    if (filed_.on(n.id).empty() && n.sub.cardinal() == 1) {
+      return n.ext == lattice_[*n.sub.begin()].ext;
+    }
+    if (n.sub.is_empty()) return by_run(n);
+    std::size_t runs = n.ext.runs().size() + filed_.on(n.id).size();
+    bool marked = fits_marks(n.ext);
+    for (const NodeId s : n.sub) {
+      runs += lattice_[s].ext.runs().size();
+      marked = marked && fits_marks(lattice_[s].ext);
+    }
+    constexpr std::size_t objects_per_run = 8;
+    const bool scattered = marked && steps_by_object(n) <= objects_per_run * runs;
+    return scattered ? by_object(n) : by_run(n);
+  }
+
+ private:
+  // Whether the marks have room for every object of the set. A damaged file may name others.
+  bool fits_marks(const Ext& objects) const {
+    return objects.is_empty() || std::cmp_less(objects.runs().back().high, marks_.size());
+  }
+
+  std::size_t steps_by_object(const LatticeNode& n) const {
+    std::size_t steps = cardinals_[n.id] + filed_.on(n.id).size();
+    for (const NodeId s : n.sub) steps += cardinals_[s];
+    return steps;
+  }
+
+  // The node's turn marks its objects, and the turn after those found among its parts, so that each
+  // is counted once.
+  bool by_object(const LatticeNode& n) {
+    turn_ += 2;
+    n.ext.iter([&](ObjectId o) { marks_[o] = turn_; });
     int found = 0;
+    bool within = true;
     const auto find = [&](ObjectId o) {
-      Reader::check(marks[o] >= turn, "an extent holds less than the nodes below it");
-      if (marks[o] == turn) ++found;
-      marks[o] = turn + 1;
+      within = within && marks_[o] >= turn_;
+      if (marks_[o] == turn_) ++found;
+      marks_[o] = turn_ + 1;
     };
-    std::for_each(filed.begin() + static_cast<std::ptrdiff_t>(start[n.id]),
-                  filed.begin() + static_cast<std::ptrdiff_t>(start[n.id + 1]), find);
-    for (const NodeId s : n.sub) lattice[s].ext.iter(find);
-    Reader::check(found == n.ext.cardinal(), "an extent holds more than the nodes below it");
+    std::ranges::for_each(filed_.on(n.id), find);
+    for (const NodeId s : n.sub) lattice_[s].ext.iter(find);
+    return within && std::cmp_equal(found, cardinals_[n.id]);
+  }
+
+  bool by_run(const LatticeNode& n) {
+    runs_.clear();
+    std::ranges::transform(filed_.on(n.id), std::back_inserter(runs_),
+                           [](ObjectId o) { return Ext::Run{o, o}; });
+    for (const NodeId s : n.sub) {
+      std::ranges::copy(lattice_[s].ext.runs(), std::back_inserter(runs_));
+    }
+    if (!n.sub.is_empty()) std::ranges::sort(runs_);
+    join_runs(runs_);
+    return runs_ == n.ext.runs();
+  }
+
+  const Lattice& lattice_;
+  const FiledObjects filed_;
+  std::vector<std::size_t> cardinals_;  // by node
+  std::vector<std::uint32_t> marks_;    // by object
+  std::uint32_t turn_ = 0;
+  std::vector<Ext::Run> runs_;  // kept from one node to the next
+};
+
+// Each linked node below the top holds the objects filed on it and those of the nodes below it, and
+// no others: an extent that held more would keep an object where its removal never looks.
+void check_extents(const Lattice& lattice) {
+  ExtentCheck check(lattice);
+  for (const LatticeNode& n : lattice.nodes) {
+    if (!n.linked || n.id == top_node || check.holds_its_parts(n)) continue;
+    Reader::fail(check.parts(n).subset(n.ext) ? "an extent holds more than the nodes below it"
+                                              : "an extent holds less than the nodes below it");
   }
 }
 
@@ -213,7 +318,6 @@ State load(const Feat& feat, Reader& in) {
   Lattice& lattice = *state.lattice;
   load_nodes(lattice, in);
   check_allocator(allocator, lattice.top().ext);
-  drop_unknown_objects(lattice);
   restore_sub_nodes(lattice);
   check_for_cycles(lattice);
   load_objects(lattice, in);

@@ -112,12 +112,19 @@ void Reader::fail(std::string_view problem) {
   throw FormatError("the file is damaged (" + std::string(problem) + ")");
 }
 
+// Numbers are most of what is read, so the bytes of one are taken together.
 std::uint64_t Reader::get_number() {
+  if (rest_.size() < let_go_below_) let_go_of_what_was_read();
   std::uint64_t number = 0;
+  std::size_t used = 0;
   for (int shift = 0; shift < 64; shift += 7) {
-    const auto byte = static_cast<unsigned char>(take(1).front());
+    check(used < rest_.size(), "a value runs past the end");
+    const auto byte = static_cast<unsigned char>(rest_[used++]);
     number |= std::uint64_t{byte & 0x7fU} << shift;
-    if (byte < 0x80) return number;
+    if (byte < 0x80) {
+      rest_.remove_prefix(used);
+      return number;
+    }
   }
   fail("a number is too long");
 }

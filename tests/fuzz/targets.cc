@@ -1,7 +1,12 @@
 #include "tests/fuzz/targets.h"
 
+#include <iostream>
+#include <sstream>
+
 #include "common/context/binary_file.h"
+#include "common/context/do_update.h"
 #include "common/mining/rule_file.h"
+#include "interface/chains.h"
 #include "tests/fuzz/samples.h"
 #include "tests/support/real_logic.h"
 
@@ -60,7 +65,7 @@ void change_things(Context& context) {
   }
   const std::vector<std::string> sources = context.get_sources_all();
   for (const std::string& name : sources) attempt([&] { context.update_source(name); });
-  if (!sources.empty()) attempt([&] { context.final_source(sources.back()); });
+  for (const std::string& name : sources) attempt([&] { context.final_source(name); });
 }
 
 void use(Sandbox& box) {
@@ -150,16 +155,47 @@ void feed_neb(Sandbox& box, const std::string& bytes) {
   box.context.load("./input");
 }
 
-// One context with all its updates pending, and the same with none.
+// The context of an import that memory cut short, made from the saved one whose updates are all
+// pending, as the update thread would make it: memory runs out for the second record, and the rest
+// of the import waits for the next update. It takes the allocator of identifiers that is in force
+// to be that of the saved context.
+void cut_short(const std::string& pending, const std::string& saved) {
+  const KindPtr<Source> source_kinds = Gneb::sources();
+  const KindPtr<Well> well_kinds = Gneb::wells();
+  const Components components{Gneb::feat(), *source_kinds, *well_kinds};
+  Workspace::State state = BinaryFile::load(components, pending + ".neb");
+  UpdateQueue queue;
+  queue.push(std::move(state.pending));
+  Workspace workspace(components, queue, std::move(state));
+  const auto next_makes = [&] {
+    return std::holds_alternative<update::Make>(*queue.contents().begin());
+  };
+  int made = 0;
+  while (queue.size() > 0 && (made < 1 || !next_makes())) {
+    made += next_makes() ? 1 : 0;
+    queue.apply_next([&](Update update) { do_update(workspace, std::move(update)); });
+  }
+  if (queue.size() > 0) {
+    queue.apply_next([&](const Update& update) { workspace.drop_for_memory(update); });
+  }
+  BinaryFile::save(components, workspace, saved + ".neb");
+}
+
+// One context with all its updates pending, the same cut short, and the same with none.
 Inputs neb_seeds(Sandbox& box) {
   start_afresh(box);
   const Threads_common::Lock lock;
   feed_ctx(box, Samples::text_context);
   box.context.save("./pending");
+  cut_short("./pending", "./cut");
+  box.context.load("./pending");
   box.context.wait_updates();
   box.context.save("./settled");
-  Inputs seeds = with_payload(BinaryFile::format, box.directory.read("pending.neb"));
-  seeds.push_back(with_payload(BinaryFile::format, box.directory.read("settled.neb")).back());
+  Inputs seeds;
+  for (const char* name : {"pending.neb", "cut.neb", "settled.neb"}) {
+    const Inputs forms = with_payload(BinaryFile::format, box.directory.read(name));
+    seeds.insert(seeds.end(), forms.begin() + (seeds.empty() ? 0 : 1), forms.end());
+  }
   return seeds;
 }
 
@@ -196,13 +232,43 @@ constexpr FuzzTarget targets[] = {
     {"mp3", [](Sandbox&) { return Inputs{Samples::mp3(3), Samples::mp3(4)}; }, feed_mp3},
 };
 
+// What the engine prints meanwhile. The update thread prints each update that failed, and a broken
+// invariant there is as much a fault as one in this thread.
+class Printed {
+ public:
+  Printed() : previous_(print_to(text_.rdbuf())) {}
+  Printed(const Printed&) = delete;
+  Printed& operator=(const Printed&) = delete;
+  ~Printed() { print_to(previous_); }
+
+  // Throws the first broken invariant that was printed.
+  void check() const {
+    const Threads_common::Lock lock;
+    const std::string text = text_.str();
+    const std::size_t at = text.find("Assertion failed");
+    if (at != std::string::npos) throw std::logic_error(text.substr(at, text.find('\n', at) - at));
+  }
+
+ private:
+  // The update thread prints under the lock.
+  static std::streambuf* print_to(std::streambuf* buffer) {
+    const Threads_common::Lock lock;
+    return std::cout.rdbuf(buffer);
+  }
+
+  std::ostringstream text_;
+  std::streambuf* previous_;
+};
+
 }  // namespace
 
 bool FuzzTarget::run(Sandbox& sandbox, const std::string& input) const {
+  const Printed printed;
   start_afresh(sandbox);
   const bool taken = Threads_common::mutex([&] { return attempt([&] { feed(sandbox, input); }); });
   use(sandbox);
   sandbox.context.init();
+  printed.check();
   return taken;
 }
 

@@ -1,3 +1,6 @@
+#include "common/context/binary_file.h"
+
+#include "common/lattice/objects.h"
 #include "src/platform/serialiser.h"
 #include "tests/common/context/library.h"
 
@@ -91,6 +94,56 @@ TEST_F(BinaryFiles, ThatAreDamagedAreRefusedByNameAndChangeNothing) {
   }
   EXPECT_EQ(exported(), before);
   EXPECT_EQ(context.count("Precious"), 1);
+}
+
+// Files that no save writes, behind a sound frame: the context as it was saved, changed before it
+// is saved again.
+TEST_F(BinaryFiles, ThatSayWhatNoSaveWritesAreRefused) {
+  const KindPtr<Source> source_kinds = Gneb::sources();
+  const KindPtr<Well> well_kinds = Gneb::wells();
+  const Components components{Gneb::feat(), *source_kinds, *well_kinds};
+  const ObjectId two = object("two");
+  using State = Workspace::State;
+  const auto entry = [&](State& s, const std::string& name) -> SourceRegistry::Entry& {
+    return s.sources.at(files / name);
+  };
+  const struct {
+    std::string problem;
+    std::function<void(State&)> change;
+  } cases[] = {
+      {"the sources' parents form a cycle",
+       [&](State& s) { entry(s, "papers/a.bib").parent = entry(s, "papers/a.bib").source; }},
+      {"the sources' parents form a cycle",
+       [&](State& s) { entry(s, "papers").parent = entry(s, "papers/a.bib").source; }},
+      {"a source is registered under another name",
+       [&](State& s) {
+         auto moved = s.sources.extract(files / "papers/b.bib");
+         moved.key() = files / "papers/c.bib";
+         s.sources.insert(std::move(moved));
+       }},
+      {"a source names an object that the context lacks",
+       [&](State& s) {
+         Node::remove_obj(*s.objects.lattice.lattice, two);
+         s.objects.entries.erase(two);
+       }},
+      {"a source and its objects do not name each other",
+       [&](State& s) { entry(s, "papers/a.bib").source->unmade("two", two); }},
+      {"a source and its objects do not name each other",
+       [&](State& s) { s.objects.entries.at(two).source.reset(); }},
+  };
+  const Lock lock;
+  context.save("good");
+  for (const auto& [problem, change] : cases) {
+    SCOPED_TRACE(problem);
+    context.load("good");  // for the allocator of identifiers, which a removal changes
+    State state = BinaryFile::load(components, "good.neb");
+    change(state);
+    UpdateQueue queue;
+    const Workspace changed(components, queue, std::move(state));
+    BinaryFile::save(components, changed, "bad.neb");
+    EXPECT_EQ(error_of<FormatError>([&] { context.load("bad"); }),
+              "bad.neb: the file is damaged (" + problem + ")");
+  }
 }
 
 TEST_F(BinaryFiles, AndTextFilesAreWholeWhicheverFileOperationFails) {

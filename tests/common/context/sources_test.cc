@@ -56,6 +56,16 @@ TEST_F(Sources, MayBeNamedRelativelyAndMovedOntoThemselves) {
   EXPECT_EQ(context.count(), 1);
 }
 
+// A directory moved onto one of its entries would move that entry into itself, and so on.
+TEST_F(Sources, AreNotRelocatedInsideThemselves) {
+  files.write("papers/a.bib", entry("one"));
+  context.import_file("papers");
+  EXPECT_THROW(context.relocate_source("papers", "papers/a.bib"), Failure);
+  context.wait_updates();
+  EXPECT_THAT(context.get_sources_all(), ElementsAre(files / "papers", files / "papers/a.bib"));
+  EXPECT_EQ(context.count(), 1);
+}
+
 TEST_F(Sources, TakeTheirPendingWorkAlongWhenTheyAreRelocated) {
   context.import_file(files.write("b.bib", entry("replaced")));
   const Lock lock;

@@ -3,6 +3,7 @@
 #include "common/lattice/prop.h"
 #include "common/lattice/rules.h"
 #include "tests/common/lattice/lattice_fixture.h"
+#include "tests/support/address_space.h"
 
 namespace velkaro::Node {
 namespace {
@@ -71,6 +72,54 @@ TEST_F(Persistence, DamageIsRefusedOrLeavesALatticeThatCanBeUsedAndSaved) {
       }
     }
   }
+}
+
+// An extent that held more than its node and the nodes below it would keep an object where its
+// removal never looks, and one that held less would lose an object that its queries must find.
+TEST_F(Persistence, RefusesExtentsThatDoNotAddUpFromTheNodesBelow) {
+  const Ext below = node("C").ext;
+  const ObjectId filed = add("A");
+  const Ext sound = node("A").ext;
+  ASSERT_EQ(sound, below.union_({filed}));
+  const struct {
+    Ext extent;
+    std::string problem;
+  } cases[] = {
+      {{filed}, "an extent holds less than the nodes below it"},
+      {below, "an extent holds less than the nodes below it"},
+      {lattice.top().ext, "an extent holds more than the nodes below it"},
+  };
+  for (const auto& [extent, problem] : cases) {
+    node("A").ext = extent;
+    Writer out;
+    save(lattice, out);
+    EXPECT_EQ(error_of<FormatError>([&] { load_from(out.payload()); }),
+              "the file is damaged (" + problem + ")");
+  }
+  node("A").ext = sound;
+}
+
+// What the check of the extents takes is sized by the objects there are, not by their identifiers.
+[[noreturn]] void load_in_little_room(std::string_view saved) {
+  if (!limit_address_space(512 * megabyte)) std::_Exit(2);
+  try {
+    Reader in(saved);
+    load(Gneb::feat(), in);
+    std::_Exit(0);
+  } catch (const std::bad_alloc&) {
+    std::_Exit(1);
+  }
+}
+
+TEST_F(LatticeFixture, WithOneObjectOfTheHighestIdentifierLoadsInLittleRoom) {
+  if (sanitized_heap) GTEST_SKIP() << "the sanitizer's own heap";
+  Oid::load({Oid::max - 1, {}});
+  Node::add_obj(lattice, Oid::alloc(), descr("A, n = 7"));
+  Writer out;
+  save(lattice, out);
+  Oid::init();
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(load_in_little_room(out.payload()), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
