@@ -8,7 +8,6 @@
 namespace velkaro::Gneb {
 namespace {
 
-using Sentence::Text;
 using Sentence::WordPattern;
 using Words = Logic::Flagged<WordPattern>;
 
@@ -20,8 +19,6 @@ WordPattern whole(std::string_view w) { return {true, std::string(w), true}; }
 WordPattern begins(std::string_view w) { return {true, std::string(w), false}; }
 WordPattern ends(std::string_view w) { return {false, std::string(w), true}; }
 WordPattern contains(std::string_view w) { return {false, std::string(w), false}; }
-// Its first n bytes, which share its storage.
-WordPattern begins_prefix(const Text& s, std::size_t n) { return {true, s.prefix(n), false}; }
 
 constexpr std::array<bool, 256> byte_set(std::string_view bytes) {
   std::array<bool, 256> set{};
@@ -38,6 +35,8 @@ bool text_separator(char c) {
   static constexpr auto separators = byte_set(" \t\n,.;?!:'()@{}[]");
   return separators[static_cast<unsigned char>(c)];
 }
+
+bool no_separator(char /*c*/) { return false; }
 
 std::string unchanged(std::string_view s) { return std::string(s); }
 
@@ -56,15 +55,15 @@ std::string norm_string(std::string_view s) {
 // The part of s before each match, up to a length that no path reaches. Every prefix of a value
 // is placed among the others, at a cost that grows with their number: without a bound, a picture
 // written out in a URL would cost the square of its slashes.
-void add_prefixes(const Pattern& delimiter, const Text& s, Words& words) {
+void add_prefixes(const Pattern& delimiter, std::string_view s, Words& words) {
   constexpr std::size_t longest_prefix = 4096;
   for (auto match = delimiter.search(s); match && match->begin <= longest_prefix;
        match = delimiter.search(s, match->end)) {
-    words.emplace_back(shown, begins_prefix(s, match->begin));
+    words.emplace_back(shown, begins(s.substr(0, match->begin)));
   }
 }
 
-Words author_words(const Text& s) {
+Words author_words(const std::string& s) {
   static const Pattern between_names(" +[Aa]nd +");
   Words words;
   for (const std::string_view name : between_names.split(s)) {
@@ -74,7 +73,7 @@ Words author_words(const Text& s) {
   return Logic::as_set(std::move(words));
 }
 
-Words keywords_words(const Text& s) {
+Words keywords_words(const std::string& s) {
   static const Pattern between_keywords(" *[,;] *");
   Words words;
   for (const std::string_view keyword : between_keywords.split(s)) {
@@ -88,18 +87,18 @@ Words keywords_words(const Text& s) {
   return Logic::as_set(std::move(words));
 }
 
-Words event_words(const Text& s) {
+Words event_words(const std::string& s) {
   static const Pattern dash(" - ");
   Words words;
   add_prefixes(dash, s, words);
   return words;
 }
 
-Words url_words(const Text& s) {
+Words url_words(const std::string& s) {
   static const Pattern slashes("/+");
   Words words;
-  if (const std::size_t dot = s.view().rfind('.'); dot != std::string::npos) {
-    words.emplace_back(shown, contains(s.view().substr(dot)));
+  if (const std::size_t dot = s.rfind('.'); dot != std::string::npos) {
+    words.emplace_back(shown, contains(s.substr(dot)));
   }
   add_prefixes(slashes, s, words);
   return words;
@@ -109,7 +108,7 @@ bool stopword(std::string_view w) {
   return w.size() <= 3 || w == "from" || w == "with" || w == "avec" || w == "pour";
 }
 
-Words text_words(const Text& s) {
+Words text_words(const std::string& s) {
   static const Syntax::split_config config = {lower_case, text_separator, stopword};
   Words words;
   for (const std::string& word : Syntax::split(config, s)) {
@@ -141,14 +140,14 @@ const Sentence::Param keywords = {
 const Sentence::Param event = {
     .normalize_is = lower_case,
     .normalize = lower_case,
-    .separator = nullptr,
+    .separator = no_separator,
     .words = event_words,
 };
 
 const Sentence::Param url = {
     .normalize_is = unchanged,
     .normalize = lower_case,
-    .separator = nullptr,
+    .separator = no_separator,
     .words = url_words,
     .key_extensions = true,
 };

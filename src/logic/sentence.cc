@@ -18,9 +18,10 @@ std::string_view name_of(Keyword keyword) { return keyword_names[static_cast<int
 // Below this length, reading a text again for each piece costs less than indexing it.
 constexpr std::size_t indexed_from = 4096;
 
-Formula formula(Keyword keyword, WordPattern pattern, Text normalized, bool indexed = true) {
+Formula formula(const Param& param, Keyword keyword, WordPattern pattern) {
+  std::string normalized = param.normalize(pattern.text);
   Lookup lookup;
-  if (indexed && normalized.size() >= indexed_from) lookup.slot = std::make_shared<Lookup::Slot>();
+  if (normalized.size() >= indexed_from) lookup.slot = std::make_shared<Lookup::Slot>();
   return {keyword,
           pattern.anchored_start,
           std::move(pattern.text),
@@ -29,36 +30,16 @@ Formula formula(Keyword keyword, WordPattern pattern, Text normalized, bool inde
           std::move(lookup)};
 }
 
-Formula formula(const Param& param, Keyword keyword, WordPattern pattern) {
-  Text normalized = param.normalize(pattern.text);
-  return formula(keyword, std::move(pattern), std::move(normalized));
-}
-
-// A pattern of a value's features. One cut from the value shares its storage, and so does its
-// normalized text. It is read again rather than indexed: it is mostly tested against the value's
-// other prefixes, which needs no reading, and an index of each would cost the whole value again.
-Formula feature_of(const Param& param, const Formula& value, WordPattern pattern) {
-  if (!pattern.text.shares_storage_with(value.text)) {
-    return formula(param, Keyword::contains, std::move(pattern));
-  }
-  Text normalized = value.normalized.prefix(pattern.text.size());
-  return formula(Keyword::contains, std::move(pattern), std::move(normalized), false);
-}
-
-bool separates(const Param& param, char c) {
-  return param.separator != nullptr && param.separator(c);
-}
-
 // The text in which a pattern is looked for.
 class Subject {
  public:
   Subject(const Param& param, const Formula& f) : param_(param), f_(f), text_(f.normalized) {}
 
   bool word_starts_at(std::size_t i) const {
-    return i == 0 ? f_.anchored_start : separates(param_, text_[i - 1]);
+    return i == 0 ? f_.anchored_start : param_.separator(text_[i - 1]);
   }
   bool word_ends_at(std::size_t i) const {
-    return i == text_.size() ? f_.anchored_end : separates(param_, text_[i]);
+    return i == text_.size() ? f_.anchored_end : param_.separator(text_[i]);
   }
 
   bool contains(const Formula& y) const;
@@ -84,7 +65,7 @@ class Subject {
 
   const Param& param_;
   const Formula& f_;
-  std::string_view text_;  // f_'s normalized text
+  std::string_view text_;
 };
 
 // The word starts of a text sorted by the text that follows them answer a piece anchored at its
@@ -97,7 +78,7 @@ class WordIndex {
     const std::string_view text = f.normalized;
     const Subject subject(param, f);
     for (int c = 0; c < 256; ++c) {
-      if (separates(param, static_cast<char>(c))) separators_ += static_cast<char>(c);
+      if (param.separator(static_cast<char>(c))) separators_ += static_cast<char>(c);
     }
     for (const std::uint32_t i : suffix_order(text)) {
       if (subject.word_starts_at(i)) starts_.push_back(i);
@@ -158,9 +139,6 @@ namespace {
 
 bool Subject::contains(const Formula& y) const {
   if (y.normalized.empty()) return true;
-  if (y.normalized.size() > text_.size()) return false;
-  // Most often asked of the prefixes of one value, which would otherwise each be indexed.
-  if (y.normalized.shares_storage_with(f_.normalized) && anchors_hold(y, 0)) return true;
   if (Lookup::Slot* const slot = f_.lookup.slot.get()) {
     std::call_once(slot->made,
                    [&] { slot->index = std::make_unique<const WordIndex>(param_, f_); });
@@ -191,7 +169,7 @@ void append_key(const Param& param, char anchor, const Iterator& from, const Ite
   constexpr std::ptrdiff_t longest_key = 256;
   int separators = 0;
   const auto cut = std::find_if(from, from + std::min(end - from, longest_key), [&](char c) {
-    return separates(param, c) && ++separators == param.key_separators;
+    return param.separator(c) && ++separators == param.key_separators;
   });
   key += anchor;
   std::copy(from, cut, std::back_inserter(key));
@@ -222,7 +200,8 @@ Logic::Flagged<Formula> features(const Param& param, const Formula& f) {
   result.reserve(1 + words.size());
   result.emplace_back(true, any_text());
   for (auto& [flag, pattern] : std::views::reverse(words)) {
-    result.emplace_back(flag, pattern.text.empty() ? f : feature_of(param, f, std::move(pattern)));
+    result.emplace_back(
+        flag, pattern.text.empty() ? f : formula(param, Keyword::contains, std::move(pattern)));
   }
   return result;
 }
@@ -250,17 +229,17 @@ Tokens print(const Formula& f) {
   tokens.emplace_back(Token::Ident{std::string(name_of(f.keyword))});
   tokens.emplace_back(Token::PP_blank);
   if (is_pattern && f.anchored_start) tokens.emplace_back(Token::LeftBrace);
-  tokens.emplace_back(Token::String{std::string(f.text.view())});
+  tokens.emplace_back(Token::String{f.text});
   if (is_pattern && f.anchored_end) tokens.emplace_back(Token::RightBrace);
   return tokens;
 }
 
 void need(const Param& param, const Formula& f, std::string& key) {
-  const std::string_view text = f.normalized;
+  const std::string& text = f.normalized;
   if (text.empty()) return;
-  if (f.anchored_start && !separates(param, text.front())) {
+  if (f.anchored_start && !param.separator(text.front())) {
     append_key(param, from_word_start, text.begin(), text.end(), key);
-  } else if (param.key_word_ends && f.anchored_end && !separates(param, text.back())) {
+  } else if (param.key_word_ends && f.anchored_end && !param.separator(text.back())) {
     append_key(param, from_word_end, text.rbegin(), text.rend(), key);
   } else if (param.key_extensions && text.front() == '.') {
     append_key(param, from_dot, text.begin(), text.end(), key);
@@ -270,33 +249,21 @@ void need(const Param& param, const Formula& f, std::string& key) {
 void offer(const Param& param, const Formula& f, std::string& key,
            const std::function<void()>& emit) {
   const Subject subject(param, f);
-  const std::string_view text = f.normalized;
+  const std::string& text = f.normalized;
   bool offered = false;
   const auto offer_one = [&](char anchor, auto from, auto end) {
     Logic::offer_key(key, [&] { append_key(param, anchor, from, end, key); }, emit);
     offered = true;
   };
-  const auto offer_at = [&](std::size_t i) {
-    const auto at = text.begin() + static_cast<std::ptrdiff_t>(i);
+
+  for (auto at = text.begin(); at != text.end(); ++at) {
+    const std::size_t i = at - text.begin();
     if (param.key_extensions && *at == '.') offer_one(from_dot, at, text.end());
-    if (separates(param, *at)) return;
+    if (param.separator(*at)) continue;
     if (subject.word_starts_at(i)) offer_one(from_word_start, at, text.end());
     if (param.key_word_ends && subject.word_ends_at(i + 1)) {
       offer_one(from_word_end, std::make_reverse_iterator(at + 1), text.rend());
     }
-  };
-
-  if (param.separator != nullptr) {
-    for (std::size_t i = 0; i < text.size(); ++i) offer_at(i);
-  } else if (!text.empty()) {
-    // A text that is one word offers something only at its ends and its dots, which are found
-    // without looking at every byte: the prefixes of a long value would read it over and over.
-    const std::size_t last = text.size() - 1;
-    offer_at(0);
-    if (param.key_extensions) {
-      for (auto dot = text.find('.', 1); dot < last; dot = text.find('.', dot + 1)) offer_at(dot);
-    }
-    if (last > 0) offer_at(last);
   }
   if (!offered) emit();
 }

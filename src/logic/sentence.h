@@ -14,62 +14,9 @@
 
 namespace velkaro::Sentence {
 
-// An immutable text that its copies and the prefixes cut from it share, so that the many
-// prefixes of one long value take no more room than the value, and two of them compare by their
-// lengths alone.
-class Text {
- public:
-  Text() = default;
-  // Any string is a text, and reads as one.
-  Text(std::string text)
-      : size_(text.size()),
-        whole_(size_ == 0 ? nullptr : std::make_shared<const std::string>(std::move(text))) {}
-  Text(const char* text) : Text(std::string(text)) {}
-
-  std::string_view view() const {
-    return whole_ ? std::string_view(whole_->data(), size_) : std::string_view();
-  }
-  operator std::string_view() const { return view(); }
-  std::size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
-
-  // Its first n bytes, which share its storage.
-  Text prefix(std::size_t n) const {
-    Text cut = *this;
-    cut.size_ = std::min(n, size_);
-    return cut;
-  }
-  // Whether both were cut from the same text, so that the shorter is a prefix of the longer.
-  bool shares_storage_with(const Text& other) const {
-    return whole_ != nullptr && whole_ == other.whole_;
-  }
-
-  // Of its length and of no more than its first and last few bytes, so that the prefixes of a long
-  // text are no slower to hash than short texts.
-  std::size_t hash() const {
-    constexpr std::size_t end = 64;
-    const std::hash<std::string_view> of;
-    const std::string_view text = view();
-    if (text.size() <= 2 * end) return of(text);
-    return Logic::mix(Logic::mix(of(text.substr(0, end)), of(text.substr(text.size() - end))),
-                      text.size());
-  }
-
-  friend bool operator==(const Text& a, const Text& b) {
-    return a.size_ == b.size_ && (a.shares_storage_with(b) || a.view() == b.view());
-  }
-  friend std::strong_ordering operator<=>(const Text& a, const Text& b) {
-    return a.shares_storage_with(b) ? a.size_ <=> b.size_ : a.view() <=> b.view();
-  }
-
- private:
-  std::size_t size_ = 0;
-  std::shared_ptr<const std::string> whole_;  // null for the empty text
-};
-
 struct WordPattern {
   bool anchored_start;
-  Text text;
+  std::string text;
   bool anchored_end;
   auto operator<=>(const WordPattern&) const = default;
 };
@@ -94,25 +41,22 @@ struct Lookup {
 struct Formula {
   Keyword keyword;
   bool anchored_start;
-  Text text;
+  std::string text;
   bool anchored_end;
-  Text normalized;  // the text as it is compared
-  Lookup lookup{};  // into normalized
+  std::string normalized;  // the text as it is compared
+  Lookup lookup{};         // into normalized
   auto operator<=>(const Formula&) const = default;
 };
 
 struct Param {
-  // Applied to a value when it is read, and to every text for comparing it. normalize maps each
-  // byte by those before it, so that the image of a prefix is the prefix of the image, which the
-  // prefixes of a value share.
+  // Applied to a value when it is read, and to every text for comparing it.
   std::string (*normalize_is)(std::string_view);
   std::string (*normalize)(std::string_view);
 
-  bool (*separator)(char);  // null if nothing separates words: a text is a single word
+  bool (*separator)(char);
 
-  // The patterns that a value offers as its features. A pattern cut from the value with
-  // Text::prefix shares its storage.
-  Logic::Flagged<WordPattern> (*words)(const Text&);
+  // The patterns that a value offers as its features.
+  Logic::Flagged<WordPattern> (*words)(const std::string&);
 
   // These only serve speed: they fit the index keys to the patterns that `words` makes in bulk.
   int key_separators = 1;       // a key stops before its n-th separator
@@ -152,7 +96,7 @@ struct Make : Logic::ByEntailment<Make<param>, Formula> {
   static std::size_t hash(const Formula& f) {
     const int shape =
         4 * static_cast<int>(f.keyword) + (f.anchored_start ? 2 : 0) + (f.anchored_end ? 1 : 0);
-    return Logic::mix(f.text.hash(), shape);
+    return Logic::mix(std::hash<std::string>()(f.text), shape);
   }
   static void need(const Formula& f, std::string& key) { Sentence::need(param, f, key); }
   static void offer(const Formula& f, std::string& key, const auto& emit) {

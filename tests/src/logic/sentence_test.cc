@@ -13,8 +13,8 @@ constexpr Sentence::Param param = {
     .normalize_is = [](std::string_view s) { return std::string(s.substr(0, s.find('#'))); },
     .normalize = lower_case,
     .separator = [](char c) { return c == ' '; },
-    .words = [](const Sentence::Text& s) -> Logic::Flagged<Sentence::WordPattern> {
-      return {{true, {true, s.prefix(2), false}}, {false, {true, "", true}}};
+    .words = [](const std::string& s) -> Logic::Flagged<Sentence::WordPattern> {
+      return {{true, {true, s.substr(0, 2), false}}, {false, {true, "", true}}};
     },
 };
 using L = InText<Sentence::Make<param>>;
@@ -72,8 +72,8 @@ constexpr Sentence::Param param_with_ends = {
 
 // Whether y is in x where their anchors allow, read position by position.
 bool contained(const Sentence::Param& p, const Sentence::Formula& x, const Sentence::Formula& y) {
-  const std::string_view text = x.normalized;
-  const std::string_view piece = y.normalized;
+  const std::string& text = x.normalized;
+  const std::string& piece = y.normalized;
   for (std::size_t i = 0; i + piece.size() <= text.size(); ++i) {
     const std::size_t end = i + piece.size();
     if (text.compare(i, piece.size(), piece) != 0) continue;
