@@ -25,8 +25,10 @@ struct Item {
 std::optional<Item> item_of(const Tokens& tokens) {
   TokenStream content = Syntax::of_list(tokens);
   if (!content.accept("bibitem")) return std::nullopt;
-  return Item{expect_string(content), expect_string(content),
-              content.take<Token::Int>().value_or(Token::Int{0}).value};
+  std::string file = expect_string(content);
+  std::string key = expect_string(content);
+  const std::int64_t occurrence = content.take<Token::Int>().value_or(Token::Int{0}).value;
+  return Item{std::move(file), std::move(key), occurrence};
 }
 
 // Whether the braces pair up for BibTeX, which, unlike our reader, counts the escaped ones too.

@@ -78,7 +78,10 @@ void AxiomList::save(const Feat& feat, Writer& out, SharedInstances<Source>& sou
 AxiomList AxiomList::load(const Feat& feat, Reader& in, SharedInstances<Source>& sources) {
   AxiomList list;
   for (std::size_t count = in.get_count(); count > 0; --count) {
-    list.axioms_.push_back({feat.load(in), feat.load(in), sources.load(in)});
+    Feature premise = feat.load(in);
+    Feature conclusion = feat.load(in);
+    std::shared_ptr<Source> origin = sources.load(in);
+    list.axioms_.push_back({std::move(premise), std::move(conclusion), std::move(origin)});
   }
   return list;
 }

@@ -88,8 +88,10 @@ class Applier {
   void operator()(update::Final_rule_rem& u) { final_rule({query(u.query), {ChangeKind::Rem}}); }
 
   void operator()(update::Add_axiom& u) {
-    w_.axioms.add(lattice_, {feature(u.premise), feature(u.conclusion),
-                             u.origin.empty() ? nullptr : w_.sources.at(u.origin).source});
+    Feature premise = feature(u.premise);
+    Feature conclusion = feature(u.conclusion);
+    std::shared_ptr<Source> origin = u.origin.empty() ? nullptr : w_.sources.at(u.origin).source;
+    w_.axioms.add(lattice_, {std::move(premise), std::move(conclusion), std::move(origin)});
   }
   void operator()(update::Add_feature& u) { w_.show(feature(u.feature)); }
   void operator()(update::Del_feature& u) { w_.hide(feature(u.feature)); }

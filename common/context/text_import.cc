@@ -24,13 +24,11 @@ class EntryReader {
     if (stream_.accept("src")) return source();
     if (stream_.accept("axiom")) return axiom();
     if (stream_.accept("mk")) return object();
-    if (stream_.accept("mv")) {
-      return queue(Extrinsic, Move_ref{name(), name(), log_.print_exactly(Log::of_descr(descr()))});
-    }
+    if (stream_.accept("mv")) return move_ref();
     if (stream_.accept("rule_rem")) return queue(Rules, Init_rule_rem{formula()});
-    if (stream_.accept("rule_intr")) return queue(Rules, Init_rule_intr{formula(), formula()});
-    if (stream_.accept("rule_extr")) return queue(Rules, Init_rule_extr{formula(), formula()});
-    if (stream_.accept("wll")) return queue(Wells, Init_well{name(), formula()});
+    if (stream_.accept("rule_intr")) return rule<Init_rule_intr>();
+    if (stream_.accept("rule_extr")) return rule<Init_rule_extr>();
+    if (stream_.accept("wll")) return well();
     throw SyntaxError(stream_.at_end() ? "the line is empty" : "unknown keyword");
   }
 
@@ -45,10 +43,34 @@ class EntryReader {
     if (includes(sections_, ContextSection::Sources)) w_.sources.init(nullptr, location, query);
   }
 
+  // Each line's parts are read into locals first, in the order of the line, and only then moved
+  // into its update, so that no part that fails to read follows one that owns memory.
   void axiom() {
     Tokens premise = feature();
     stream_.accept(Token::Comma);
-    queue(ContextSection::Axioms, update::Add_axiom{std::move(premise), feature(), ""});
+    Tokens conclusion = feature();
+    queue(ContextSection::Axioms, update::Add_axiom{std::move(premise), std::move(conclusion), {}});
+  }
+
+  void move_ref() {
+    std::string source = name();
+    std::string ref = name();
+    Tokens change = log_.print_exactly(Log::of_descr(descr()));
+    queue(ContextSection::Extrinsic,
+          update::Move_ref{std::move(source), std::move(ref), std::move(change)});
+  }
+
+  template <class Rule>
+  void rule() {
+    Tokens query = formula();
+    Tokens change = formula();
+    queue(ContextSection::Rules, Rule{std::move(query), std::move(change)});
+  }
+
+  void well() {
+    std::string well_name = name();
+    Tokens query = formula();
+    queue(ContextSection::Wells, update::Init_well{std::move(well_name), std::move(query)});
   }
 
   void object() {

@@ -104,9 +104,8 @@ Well::Contents WellRegistry::contents_of_rule(const Prop& query) const {
 void WellRegistry::enter(const std::string& url, std::shared_ptr<Well> well, const Prop& query,
                          bool due) {
   const Update rewrite = update::Update_well{url};
-  Undo::assign(
-      entries_, url,
-      Entry{std::move(well), Node::add_rule(objects_.lattice(), query, rewrite, rewrite), due});
+  std::shared_ptr<const Rule> rule = Node::add_rule(objects_.lattice(), query, rewrite, rewrite);
+  Undo::assign(entries_, url, Entry{std::move(well), std::move(rule), due});
 }
 
 WellRegistry::Entry WellRegistry::withdraw(const std::string& name) {
@@ -131,7 +130,9 @@ WellRegistry::Entries WellRegistry::load(const WellKind& kind, const Lattice& la
   Entries entries;
   for (std::size_t count = in.get_count(); count > 0; --count) {
     const auto name = in.get<std::string>();
-    const Entry entry{kind.load(in), lattice.rules[in.get_index(lattice.rules.size())]};
+    std::shared_ptr<Well> well = kind.load(in);
+    const auto& rule = lattice.rules[in.get_index(lattice.rules.size())];
+    const Entry entry{std::move(well), rule};
     Reader::check(entry.rule->on_enter == Update(update::Update_well{name}),
                   "a well has the rule of another");
     entries[name] = entry;

@@ -113,7 +113,9 @@ bool Log::entails(const Formula& f, const Formula& g) const {
   if (f.is(Connective::Atom) && g.is(Connective::Atom)) {
     return atoms.entails(f.root().atom(), g.root().atom());
   }
-  std::vector<Sequent> branches = {{atoms.top(), {}, {{true, g.root()}, {false, f.root()}}}};
+  std::vector<std::pair<bool, Formula::Part>> formulas = {{true, g.root()}, {false, f.root()}};
+  std::vector<Sequent> branches;
+  branches.push_back({atoms.top(), {}, std::move(formulas)});
   while (!branches.empty()) {
     Sequent next = std::move(branches.back());
     branches.pop_back();

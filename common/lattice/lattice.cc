@@ -18,8 +18,10 @@ Lattice::Lattice(const Feat& logic) : feat(logic), log(logic), serial(next_seria
   index.add_need("", top_node);
 
   // Nothing is above the top, so features are shown only by being added to this view.
-  features_view = std::make_shared<ComputedView>(
-      ComputedView{Prop({Leaf::above, ref(top_node)}), std::vector<ViewState>(nodes.size())});
+  Prop above_top({Leaf::above, ref(top_node)});
+  std::vector<ViewState> states(nodes.size());
+  features_view =
+      std::make_shared<ComputedView>(ComputedView{std::move(above_top), std::move(states)});
   Common::weak_add(view_cache, features_view);
 }
 

@@ -147,7 +147,8 @@ View union_view(Lattice& lattice, const ComputedView& view, const Prop& p) {
 void put_view(Lattice& lattice, const View& view) { Common::weak_add(lattice.view_cache, view); }
 
 ViewTest pred_of_nodes(const Lattice& lattice, const std::vector<LatticeNode>& nodes, int k) {
-  return [view = ComputedView{Prop(), get_view_array_nodes(lattice, nodes, k)}](NodeId id) {
+  States states = get_view_array_nodes(lattice, nodes, k);
+  return [view = ComputedView{Prop(), std::move(states)}](NodeId id) {
     return pred_of_view(view, id);
   };
 }

@@ -42,7 +42,9 @@ Ext get_locals(const ExtentArray& objects, const Ext& covered) {
 ConceptSpace::Refinement ConceptSpace::refine(const Ext& extent) const {
   const auto objects = ExtentArray::ar_ext_l_from_ext(lattice, extent);
   auto [found, covered] = incrs(*this, objects);
-  return {sort_max(lattice, objects.count(), std::move(found)), get_locals(objects, covered)};
+  std::vector<Increment> children = sort_max(lattice, objects.count(), std::move(found));
+  Ext locals = get_locals(objects, covered);
+  return {std::move(children), std::move(locals)};
 }
 
 Nss ConceptSpace::initial_path(const Ext& extent) const {

@@ -10,7 +10,10 @@ namespace velkaro::Mining {
 namespace {
 
 ConceptItem item_of(const Lattice& lattice, const Concept& c) {
-  return {c.extent, int_of_nss(lattice, c.path), c.locals};
+  Ext extent = c.extent;
+  Descr descr = int_of_nss(lattice, c.path);
+  Ext locals = c.locals;
+  return {std::move(extent), std::move(descr), std::move(locals)};
 }
 
 }  // namespace

@@ -13,8 +13,9 @@ namespace {
 
 Condition condition_of(const Lattice& lattice, const Ext& extent, const Nss& path, double measure,
                        const ObjectsOfNode& objects_of) {
-  return {extent.cardinal(), measure, int_of_nss(lattice, path),
-          eqs_of_nss(lattice, objects_of, path)};
+  Descr descr = int_of_nss(lattice, path);
+  std::vector<Features> equivalents = eqs_of_nss(lattice, objects_of, path);
+  return {extent.cardinal(), measure, std::move(descr), std::move(equivalents)};
 }
 
 // Features are as good as each other if they let the same objects through that are not wanted.

@@ -21,10 +21,12 @@ Contingency eval_rule(Lattice& lattice, const MinedRule& rule, const Ext& object
     const Ext& holders = lattice[Node::of_formula(lattice, feature)].ext;
     premise = expected ? premise.inter(holders) : premise.diff(holders);
   }
-  return {.both = premise.inter(conclusion),
-          .conclusion_only = conclusion.diff(premise),
-          .premise_only = premise.diff(conclusion),
-          .neither = objects.diff(conclusion.union_(premise))};
+  Contingency counts;
+  counts.both = premise.inter(conclusion);
+  counts.conclusion_only = conclusion.diff(premise);
+  counts.premise_only = premise.diff(conclusion);
+  counts.neither = objects.diff(conclusion.union_(premise));
+  return counts;
 }
 
 }  // namespace velkaro::Mining

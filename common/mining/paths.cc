@@ -116,7 +116,10 @@ std::vector<Formula> max_of_int(const Lattice& lattice, const ExtentArray& objec
   for (const NodeId id : nodes) {
     const LatticeNode& n = lattice[id];
     const auto is_entailed = [&](NodeId g) { return lattice.feat.entails(n.f, lattice[g].f); };
-    items.push_back({objects.inter_ar_ext(n.ext), n.f, std::ranges::count_if(nodes, is_entailed)});
+    Support kept = objects.inter_ar_ext(n.ext);
+    Feature feature = n.f;
+    const std::ptrdiff_t entailed = std::ranges::count_if(nodes, is_entailed);
+    items.push_back({std::move(kept), std::move(feature), entailed});
   }
   std::ranges::stable_sort(items, {},
                            [](const Item& x) { return std::pair(x.kept.count, -x.entailed); });

@@ -59,7 +59,8 @@ class LinksIn {
 };
 
 Increment increment_of(const Lattice& lattice, Found x) {
-  return {x.supp, std::move(x.ext), {lattice.ref(x.node)}, {}};
+  std::vector<NodeRef> nodes = {lattice.ref(x.node)};
+  return {x.supp, std::move(x.ext), std::move(nodes), {}};
 }
 
 // One increment for each distinct extent, by decreasing support. Of its nodes, the last met is

@@ -53,10 +53,12 @@ LinksResult links(const Lattice& lattice, const History& history, const LinkOpti
   using namespace link_option;
   const auto objects = ExtentArray::ar_ext_l_from_ext(lattice, history.extent());
   const auto* supp_min = last_option<SuppMin>(options);
+  Node::ViewTest view = history.view_test();
+  std::function<bool(const Feature&)> filter = Filter(lattice.feat, options);
   const IncrementSearch search = {.lattice = lattice,
                                   .objects = objects,
-                                  .view = history.view_test(),
-                                  .filter = Filter(lattice.feat, options),
+                                  .view = std::move(view),
+                                  .filter = std::move(filter),
                                   .supp_min = supp_min != nullptr ? supp_min->support : 1,
                                   .strict = last_option<NoViews>(options) == nullptr};
   std::vector<Found> found =

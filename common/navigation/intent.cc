@@ -61,9 +61,11 @@ std::vector<Conjunction> greedy_max_of_int(
   std::vector<GreedyItem> items;
   for (const auto& [literal, weight] : weighted) {
     const LatticeNode& n = lattice.at(literal.node);
-    const Ext kept =
+    Ext kept =
         literal.positive ? objects.inter_ar_ext(n.ext).objects : objects.objects().diff(n.ext);
-    items.push_back({kept, kept.cardinal(), weight, lattice.feat.print(n.f).size(), literal});
+    const int count = kept.cardinal();
+    const std::size_t printed_length = lattice.feat.print(n.f).size();
+    items.push_back({std::move(kept), count, weight, printed_length, literal});
   }
 
   Conjunction chosen;

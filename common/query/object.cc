@@ -30,7 +30,10 @@ Object::State Object::load(const Feat& feat, Reader& in, SharedInstances<Source>
   state.entries.reserve(lattice.obj_nodes.size());
   for (const ObjectId o : lattice.top().ext.elements()) {
     Entry& loaded = state.entries[o];
-    if (auto source = sources.load(in)) loaded.source = {std::move(source), in.get<std::string>()};
+    if (auto source = sources.load(in)) {
+      auto ref = in.get<std::string>();
+      loaded.source = {std::move(source), std::move(ref)};
+    }
     loaded.extr = lattice.log.load_descr(in);
   }
   return state;

@@ -1,11 +1,15 @@
 // The dialogs that commands open, as plain descriptions. Opening one returns at once; its
 // functions are called when the user answers.
+//
+// Each is made by a constructor rather than as an aggregate: a braced list whose later part throws
+// after an earlier one has taken memory makes GCC 12 free that part twice.
 #pragma once
 
 #include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velkaro::Gui {
@@ -14,6 +18,14 @@ namespace velkaro::Gui {
 struct FileDialog {
   enum class Purpose { read_file, read_file_or_directory, write_file };
   using Action = std::function<void(const std::string& path)>;
+
+  FileDialog(std::string title, Purpose purpose, std::optional<std::string> start,
+             std::vector<std::string> patterns, Action action)
+      : title(std::move(title)),
+        purpose(purpose),
+        start(std::move(start)),
+        patterns(std::move(patterns)),
+        action(std::move(action)) {}
 
   std::string title;
   Purpose purpose;
@@ -34,11 +46,15 @@ struct FormDialog {
     std::function<void(const FileDialog::Action& fill)> browse = {};
   };
   using Fields = std::vector<Field>;
+  using Ok = std::function<bool(const Fields&)>;
+
+  FormDialog(std::string title, Fields fields, Ok ok)
+      : title(std::move(title)), fields(std::move(fields)), ok(std::move(ok)) {}
 
   std::string title;
   Fields fields;
   // Is given the fields as the user left them, and answers whether the dialog may close.
-  std::function<bool(const Fields&)> ok;
+  Ok ok;
   bool enter_is_ok = false;
 };
 
@@ -50,14 +66,27 @@ struct ListDialog {
   };
   using Selection = std::vector<std::size_t>;  // rows of the last filling, from the top down
   struct Button {
+    using Action = std::function<void(const Selection&)>;
+
+    Button(std::string label, Action action, bool refills = true)
+        : label(std::move(label)), action(std::move(action)), refills(refills) {}
+
     std::string label;
-    std::function<void(const Selection&)> action;
-    bool refills = true;
+    Action action;
+    bool refills;
   };
+  using Fill = std::function<std::vector<Row>()>;
+
+  ListDialog(std::string title, std::vector<std::string> columns, Fill fill,
+             std::vector<Button> buttons = {})
+      : title(std::move(title)),
+        columns(std::move(columns)),
+        fill(std::move(fill)),
+        buttons(std::move(buttons)) {}
 
   std::string title;
   std::vector<std::string> columns;
-  std::function<std::vector<Row>()> fill;
+  Fill fill;
   std::vector<Button> buttons;
 };
 

@@ -21,7 +21,9 @@ void History::state_init() {
 }
 
 void History::state_new() {
-  State next{context_.extent().cardinal(), context_.wq(), current().root_view.without_rows()};
+  Prop working_query = context_.wq();
+  StateView root_view = current().root_view.without_rows();
+  State next{context_.extent().cardinal(), std::move(working_query), std::move(root_view)};
   for (const auto& [text, view] : current().views) next.views.emplace(text, view.without_rows());
   history_.push_back(std::move(next));
   forward_history_.clear();

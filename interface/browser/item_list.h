@@ -58,7 +58,7 @@ void open_list(Browser& browser, const ItemList<Item>& list) {
     return items;
   };
 
-  ListDialog dialog{list.title, list.columns, fill, {}};
+  ListDialog dialog(list.title, list.columns, fill);
   for (const auto& button : list.buttons) {
     const auto press = [&browser, items_of, action = button.action](const auto& rows) {
       action(browser, items_of(rows));

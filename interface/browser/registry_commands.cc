@@ -36,6 +36,12 @@ bool is_single(Screen& screen, const Names& names, const std::string& kind) {
 
 const char* colour_of(const std::string& name) { return file_exists(name) ? "Black" : "DarkRed"; }
 
+// The row of a file. Its cells are made by the caller, before the copy of its name.
+NameList::Entry entry(const std::string& name, std::vector<std::string> cells) {
+  const char* colour = colour_of(name);
+  return {name, {std::move(cells), colour}};
+}
+
 template <class Copied>
 void paste_names(Browser& browser, const Names& names) {
   browser.clipboard.set(Copied{names});
@@ -46,7 +52,7 @@ std::vector<NameList::Entry> sources(Context& context) {
   Names names = context.get_sources_all();
   std::ranges::sort(names);
   std::vector<NameList::Entry> entries;
-  for (const std::string& name : names) entries.push_back({name, {{name}, colour_of(name)}});
+  for (const std::string& name : names) entries.push_back(entry(name, {name}));
   return entries;
 }
 
@@ -69,7 +75,7 @@ void update_sources(Browser& browser, const Names& names) {
 std::vector<NameList::Entry> wells(Context& context) {
   std::vector<NameList::Entry> entries;
   for (const auto& [query, name] : context.get_wells_all()) {
-    entries.push_back({name, {{name, string_of_query(context, query)}, colour_of(name)}});
+    entries.push_back(entry(name, {name, string_of_query(context, query)}));
   }
   return entries;
 }

@@ -31,7 +31,8 @@ Rows increments(Context& context, LinkOptions options, const std::optional<Featu
   Rows rows;
   for (const Increment& increment : context.links(options).increments) {
     for (const Feature& feature : context.propr_logs(increment)) {
-      rows.push_back({feature, string_of_log(context, feature), Context::propr_supp(increment)});
+      std::string text = string_of_log(context, feature);
+      rows.push_back({feature, std::move(text), Context::propr_supp(increment)});
     }
   }
   return rows;

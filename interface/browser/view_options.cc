@@ -84,7 +84,8 @@ void list_root_with(Browser& browser, const StateView& view) {
 void menu_expand(Browser& browser) {
   std::vector<Target> targets;
   for (const TreePath& path : browser.screen.selected_features()) {
-    targets.push_back({path, browser.features.row(path).text});
+    std::string text = browser.features.row(path).text;
+    targets.push_back({path, std::move(text)});
   }
   const StateView& initial = targets.empty()
                                  ? browser.history.current().root_view

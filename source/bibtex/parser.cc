@@ -164,7 +164,8 @@ std::optional<RecordPart> start(Buffer& buffer) {
   FieldList list;
   list.reserve(read->fields.size() + 3);  // the source adds the file
   list.push_back({"type", Vlist{std::move(read->type)}});
-  list.push_back({"ref", Vlist{read->key}});
+  Vlist ref{read->key};
+  list.push_back({"ref", std::move(ref)});
   for (const RawField& raw : read->fields) list.push_back(normalise(raw));
   std::string preview = citation(read->key, list);
   return RecordPart{std::move(read->key), std::move(preview), std::move(list)};

@@ -31,9 +31,12 @@ void add_date(FieldList& fields, std::string_view text) {
   const auto number = [&](Group group) {
     return Fields::integer_of(match->groups[group].value_or("0")).value_or(0);
   };
-  fields.push_back({"date", Vdate{number(day), std::string(*match->groups[month]),
-                                  full_year(*match->groups[year])}});
-  fields.push_back({"time", Vtime{number(hour), number(minute), number(second)}});
+  const std::int64_t the_day = number(day);
+  std::string month_name(*match->groups[month]);
+  const std::int64_t the_year = full_year(*match->groups[year]);
+  fields.push_back({"date", Vdate{the_day, std::move(month_name), the_year}});
+  const Vtime time{number(hour), number(minute), number(second)};
+  fields.push_back({"time", time});
 }
 
 void add_length(FieldList& fields, std::string_view text) {
@@ -41,16 +44,22 @@ void add_length(FieldList& fields, std::string_view text) {
   if (length) fields.push_back({"length", Vint{*length}});
 }
 
+// The value is made before the field's name, which nothing that may throw follows.
+void add_addresses(FieldList& fields, const char* name, std::string_view text) {
+  Vlist list = Vlist::of(addresses(text));
+  fields.push_back({name, std::move(list)});
+}
+
 void add_fields(FieldList& fields, Nsmail_l::Lexeme header) {
   switch (header.kind) {
     case DateColon:
       return add_date(fields, header.text);
     case FromColon:
-      return fields.push_back({"from", Vlist::of(addresses(header.text))});
+      return add_addresses(fields, "from", header.text);
     case ToColon:
-      return fields.push_back({"to", Vlist::of(addresses(header.text))});
+      return add_addresses(fields, "to", header.text);
     case CcColon:
-      return fields.push_back({"cc", Vlist::of(addresses(header.text))});
+      return add_addresses(fields, "cc", header.text);
     case SubjectColon:
       return fields.push_back({"subject", Vlist{std::move(header.text)}});
     case LengthColon:

@@ -218,8 +218,8 @@ std::optional<Formula> parse(const Param& param, TokenStream& stream) {
   if (keyword == Keyword::is) {
     return formula(param, *keyword, {true, param.normalize_is(string->text), true});
   }
-  return formula(param, *keyword,
-                 {anchored_start, std::move(string->text), stream.accept(Token::RightBrace)});
+  const bool anchored_end = stream.accept(Token::RightBrace);
+  return formula(param, *keyword, {anchored_start, std::move(string->text), anchored_end});
 }
 
 Tokens print(const Formula& f) {

@@ -20,7 +20,8 @@ class Directory : public SourceFixture {
   }
 
   Update announced(std::string_view name) const {
-    return update::Init_source{directory.path(), directory / name};
+    std::string path = directory / name;
+    return update::Init_source{directory.path(), std::move(path)};
   }
 
   // Every directory that the engine would come to from this one.

@@ -11,15 +11,15 @@
 namespace velkaro {
 namespace {
 
+// The value is made first, so that nothing that may throw follows the name in a braced list.
+Field field(const char* name, FieldValue value) { return {name, std::move(value)}; }
+
 TEST(Fields, PrintAsADescription) {
-  const Tokens descr = Fields::prints({{"draft", Vflag{}},
-                                       {"", Vatom{"My folder"}},
-                                       {"cc", Vlist::of({})},
-                                       {"to", Vlist::of({"a", "b"})},
-                                       {"issn-l.2", Vint{-4}},
-                                       {"date", Vdate{3, "September", 2004}},
-                                       {"short", Vdate{3, "M", 2004}},
-                                       {"time", Vtime{9, 5, 7}}});
+  const Tokens descr =
+      Fields::prints({field("draft", Vflag{}), field("", Vatom{"My folder"}),
+                      field("cc", Vlist::of({})), field("to", Vlist::of({"a", "b"})),
+                      field("issn-l.2", Vint{-4}), field("date", Vdate{3, "September", 2004}),
+                      field("short", Vdate{3, "M", 2004}), field("time", Vtime{9, 5, 7})});
   EXPECT_EQ(Syntax::stringizer(descr),
             R"(draft, 'My folder', cc, to is "a, b", issn_l_2 = -4, date = 3 sep 2004, )"
             "short = 3 m 2004, time = 9:5:7");

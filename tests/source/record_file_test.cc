@@ -24,7 +24,12 @@ void read_words(const std::string& path, const Fields::PartSink& sink) {
   for (std::string word; words >> word;) {
     if (word == "!") throw Failure("unreadable");
     const std::string value = word.substr(word.find('=') + 1);
-    sink({word.substr(0, word.find('=')), value, {{"", Vatom{value.substr(0, value.find('/'))}}}});
+    RecordPart part;
+    part.ref = word.substr(0, word.find('='));
+    part.preview = value;
+    Vatom folder{value.substr(0, value.find('/'))};
+    part.fields.push_back({"", std::move(folder)});
+    sink(std::move(part));
   }
 }
 

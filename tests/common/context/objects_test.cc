@@ -37,7 +37,8 @@ TEST_F(Objects, KeepTheirOtherFieldsWhenTheLogicCannotReadOne) {
   context.import_file(files.write("a.bib", entry("one")));
   const std::string fields = R"(date is "2004-05-10", time = 23:59:60, 'or', not is "x", year = 1)";
   const ObjectId made = Threads_common::mutex(Oid::alloc);
-  context.push_updates({update::Make{made, files / "a.bib", "other", lex(fields)},
+  Tokens descr = lex(fields);
+  context.push_updates({update::Make{made, files / "a.bib", "other", std::move(descr)},
                         update::Update{1, lex(fields + " 2, Last")}});
   context.wait_updates();
   EXPECT_EQ(context.description(made), "date, time, year = 1");
@@ -81,8 +82,8 @@ TEST_F(Queue, AppliesTheUpdatesThatOnlyAFileCanHold) {
   rule("A", ChangeKind::Intr, "B");
   files.write("papers/b.bib", entry("three") + entry("four"));
   context.push_updates(
-      {update::Final_rule_intr{lex("A"), lex("B")},
-       update::Final_rule_extr{lex("year = 199*"), lex("Old")}, update::Final_rule_rem{lex("Spam")},
+      {lexed<update::Final_rule_intr>("A", "B"),
+       lexed<update::Final_rule_extr>("year = 199*", "Old"), update::Final_rule_rem{lex("Spam")},
        update::Final_source{files / "papers/a.bib"}, update::Update_source{files / "papers/b.bib"},
        update::Relocate_well{files / "old.bib", files / "new.bib"}});
   context.wait_updates();

@@ -479,7 +479,7 @@ const std::vector<ContextChange> thread_changes = {
      [](Prepared& p) {
        return [&p] {
          p.context.push_updates(
-             {update::Final_rule_extr{lex(R"(title contains "Word1")"), lex("'kept'")}});
+             {lexed<update::Final_rule_extr>(R"(title contains "Word1")", "'kept'")});
        };
      }},
 };

@@ -36,7 +36,7 @@ class Threads : public Library {
 
 TEST_F(Threads, ShareTheContextDuringAnImport) {
   rule("year = 7", ChangeKind::Extr, "Tag");
-  context.push_updates({update::Add_axiom{lex("Tag"), lex("Other"), ""}});
+  context.push_updates({lexed<update::Add_axiom>("Tag", "Other", std::string())});
   const Prop tagged = context.query("Tag");
   context.init_source(nullptr, "papers", Prop::All());
   {

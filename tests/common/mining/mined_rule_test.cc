@@ -16,12 +16,17 @@ class MinedRules : public MiningFixture {
     return context.input_rules(directory / "other");
   }
 
+  // The parts are made before the rule, so that none that may throw follows one that owns memory.
+  MinedRule rule(std::string label, const std::string& conclusion, std::vector<Literal> premise) {
+    Prop query = context.query(conclusion);
+    return {std::move(label), std::move(query), std::move(premise)};
+  }
+
   const Ext all = context.extent();
-  const MinedRule planted = {
-      "planted", context.query("Flies"), {{true, feature("Wings")}, {true, feature("Light")}}};
-  const MinedRule loose = {"",
-                           context.query("Flies or not Wings"),
-                           {{true, feature("Wings")}, {false, feature("Night")}}};
+  const MinedRule planted =
+      rule("planted", "Flies", {{true, feature("Wings")}, {true, feature("Light")}});
+  const MinedRule loose =
+      rule("", "Flies or not Wings", {{true, feature("Wings")}, {false, feature("Night")}});
   const ScratchDirectory directory;
   const std::string name = directory / "rules";
 };

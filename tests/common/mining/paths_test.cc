@@ -17,6 +17,13 @@ class Paths : public testing::Test {
  protected:
   NodeId node(const std::string& text) { return Node::of_formula(*lattice, feature(text)); }
 
+  // The features are read before the group is made, so that their reading follows no member that
+  // owns memory.
+  static Equivalents group(Ext objects, const std::string& features) {
+    Features read = descr(features);
+    return {std::move(objects), std::move(read)};
+  }
+
   const std::unique_ptr<Lattice> lattice = Node::init(Gneb::feat()).install();
 };
 
@@ -26,14 +33,14 @@ TEST_F(Paths, AreDescribedFromTheFirstStepOnWithoutRedundancy) {
 }
 
 TEST_F(Paths, AStepJoinsReplacesOrLeavesTheGroups) {
-  const Equivalents older{{1, 2, 3}, descr("A")};
-  const Equivalents newer{{3, 4}, descr("B")};
+  const Equivalents older = group({1, 2, 3}, "A");
+  const Equivalents newer = group({3, 4}, "B");
   const auto refined = [&](const Ext& c, const Ext& d) {
     return refine_eqs(*lattice, {newer, older}, {{c, node("C")}, {d, node("D")}});
   };
-  EXPECT_EQ(refined({5}, {1, 4}), (Eqs{{{1, 4, 5}, descr("C, D")}, newer, older}));
-  EXPECT_EQ(refined({1, 2}, {4}), (Eqs{{{1, 2}, descr("C")}, newer}));
-  EXPECT_EQ(refined({3}, {2}), (Eqs{{{3}, descr("C")}}));
+  EXPECT_EQ(refined({5}, {1, 4}), (Eqs{group({1, 4, 5}, "C, D"), newer, older}));
+  EXPECT_EQ(refined({1, 2}, {4}), (Eqs{group({1, 2}, "C"), newer}));
+  EXPECT_EQ(refined({3}, {2}), (Eqs{group({3}, "C")}));
   EXPECT_EQ(refined({1}, {1, 2, 3}), (Eqs{newer, older}));
 }
 

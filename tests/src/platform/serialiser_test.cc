@@ -21,10 +21,15 @@ struct Record {
 };
 
 using Limits = std::numeric_limits<std::int64_t>;
-const Record sample = {{0, -1, 127, 128, Limits::min(), Limits::max()},
-                       std::string("a\0\xff", 3),
-                       {true, -2.5, '\x80'},
-                       {-7, std::numeric_limits<std::size_t>::max()}};
+// In steps: GCC 12 frees a member twice when a later one throws inside one braced list.
+const Record sample = [] {
+  Record record;
+  record.numbers = {0, -1, 127, 128, Limits::min(), Limits::max()};
+  record.text = std::string("a\0\xff", 3);
+  record.choices = {true, -2.5, '\x80'};
+  record.pair = {-7, std::numeric_limits<std::size_t>::max()};
+  return record;
+}();
 constexpr std::uint32_t format = 3;
 
 std::string payload_of(const auto& value) {
