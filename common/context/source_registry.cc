@@ -52,8 +52,8 @@ void SourceRegistry::init(std::shared_ptr<Source> parent, const std::string& nam
   const std::string url = path_of_string(name);
   if (entries_.contains(url)) return;
   const std::shared_ptr<Source> source = kind_.make(url);
-  Undo::assign(entries_, url,
-               Entry{source, Query::to_formula(objects_.lattice(), location), std::move(parent)});
+  Formula formula = Query::to_formula(objects_.lattice(), location);
+  Undo::assign(entries_, url, Entry{source, std::move(formula), std::move(parent)});
   pending_.push(source->init());
 }
 

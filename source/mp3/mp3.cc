@@ -15,7 +15,8 @@ FieldList fields_of(const Mp3id3::TagList& tags) {
   FieldList fields;
   for (const auto& [name, value] : tags) {
     if (name != "DATE" && name != "DURATION") {
-      fields.push_back({lower_case(name), Vlist{value}});
+      Vlist list{value};
+      fields.push_back({lower_case(name), std::move(list)});
     } else if (const auto number = Fields::integer_of(value)) {
       fields.push_back({lower_case(name), Vint{*number}});
     }
@@ -36,7 +37,9 @@ void open(const std::string& path, const std::string& /*key*/) { play(path); }
 void get_parts(const std::string& path, const Fields::PartSink& sink) {
   const Mp3id3::TagList tags = Mp3id3::read_tag(path).value_or(Mp3id3::TagList());
   const auto title = std::ranges::find(tags, "TITLE", &Mp3id3::TagList::value_type::first);
-  sink({"", title != tags.end() ? title->second : path, fields_of(tags)});
+  std::string preview = title != tags.end() ? title->second : path;
+  FieldList fields = fields_of(tags);
+  sink({"", std::move(preview), std::move(fields)});
 }
 
 KindPtr<Source> Src() {
