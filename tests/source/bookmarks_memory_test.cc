@@ -35,20 +35,8 @@ TEST(BookmarksOutOfMemory, AReadingThatFailsLeavesNothingBehind) {
     const std::string path = directory.write("b.html", page);
     const std::vector<std::string> expected = {std::string(title)};
     ASSERT_EQ(titles(path), expected);  // and the pattern is made, once for all
-    for (std::size_t n = 1;; ++n) {
-      FailingAllocations::fail_at(n);
-      std::vector<std::string> read;
-      try {
-        read = titles(path);
-      } catch (const std::bad_alloc&) {
-      }
-      FailingAllocations::stop();
-      if (!FailingAllocations::failed()) {
-        EXPECT_EQ(read, expected);
-        break;
-      }
-      ASSERT_EQ(titles(path), expected) << n;
-    }
+    FailingAllocations::expect_each_failure_left_behind_nothing([&] { return titles(path); },
+                                                                expected);
   }
 }
 

@@ -53,20 +53,8 @@ TEST(Mp3OutOfMemory, AReadingThatFailsLeavesNothingBehind) {
     std::setlocale(LC_CTYPE, locale);
     const std::vector<std::string> expected = records_of(path);
     ASSERT_THAT(expected, testing::ElementsAre(testing::HasSubstr("Caf")));
-    for (std::size_t n = 1;; ++n) {
-      FailingAllocations::fail_at(n);
-      std::vector<std::string> read;
-      try {
-        read = records_of(path);
-      } catch (const std::bad_alloc&) {
-      }
-      FailingAllocations::stop();
-      if (!FailingAllocations::failed()) {
-        EXPECT_EQ(read, expected);
-        break;
-      }
-      ASSERT_EQ(records_of(path), expected) << n;
-    }
+    FailingAllocations::expect_each_failure_left_behind_nothing([&] { return records_of(path); },
+                                                                expected);
   }
   std::setlocale(LC_CTYPE, "C");
 }

@@ -5,7 +5,10 @@
 // after it too if asked, until stop.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
+#include <new>
 
 namespace velkaro::FailingAllocations {
 
@@ -19,5 +22,26 @@ void stop();
 
 // Whether the chosen allocation has come, and failed. Stopping leaves the answer as it is.
 bool failed();
+
+// Reads with each of its allocations failing in turn, from the first, until a reading needs no
+// more. A reading that runs out may throw bad_alloc, or go through; either way the next one must
+// give `expected`, as must the reading in which nothing failed.
+template <class Read, class Result>
+void expect_each_failure_left_behind_nothing(const Read& read, const Result& expected) {
+  for (std::size_t n = 1;; ++n) {
+    fail_at(n);
+    Result result;
+    try {
+      result = read();
+    } catch (const std::bad_alloc&) {
+    }
+    stop();
+    if (!failed()) {
+      EXPECT_EQ(result, expected);
+      return;
+    }
+    ASSERT_EQ(read(), expected) << n;
+  }
+}
 
 }  // namespace velkaro::FailingAllocations
