@@ -61,8 +61,12 @@ void SourceRegistry::update(const std::string& name) {
   Source& source = *at(name).source;
   pending_.push(source.update());
   // Only its own update brings in what memory dropped from a source that this one announced. It is
-  // queued, so that the sources are read one at a time, each once the one before it is in.
-  for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
+  // queued, so that the sources are read one at a time, each once the one before it is in. What a
+  // directory announces is named below it, and the entries are in the order of their names, so
+  // only those are looked at: updating every source of a large tree stays linear.
+  const std::string below = join_path(source.url(), "");
+  for (auto entry = entries_.lower_bound(below);
+       entry != entries_.end() && entry->first.starts_with(below); ++entry) {
     if (entry->second.source->awaits() && descends_from(entry, source)) {
       pending_.push(update::Update_source{entry->first});
     }
@@ -131,10 +135,9 @@ SourceRegistry::Entries::const_iterator SourceRegistry::announcer(
   return announcer(entries_, entry);
 }
 
-// A walk up that takes more steps than there are sources is going round, which no save writes.
+// The walk ends, since a context refuses announcers that go round.
 bool SourceRegistry::descends_from(Entries::const_iterator entry, const Source& ancestor) const {
-  std::size_t steps = entries_.size();
-  for (auto up = announcer(entry); up != entries_.end() && steps > 0; up = announcer(up), --steps) {
+  for (auto up = announcer(entry); up != entries_.end(); up = announcer(up)) {
     if (up->second.source.get() == &ancestor) return true;
   }
   return false;
